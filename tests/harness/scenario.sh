@@ -1,0 +1,36 @@
+# Sourced by end-to-end test scripts. A scenario runs in its own copy of the
+# run's prefix (hard links, registry files copied) with its own wineserver, so
+# a sweep that suspends Wine's own processes cannot disturb other tests.
+#   scenario_begin HARNESS_DIR NAME   sets WINEPREFIX and friends; ends it on exit
+#   scenario_end                      ends the scenario's wineserver
+
+scenario_begin() {
+  local harness=$1 name=$2
+  # shellcheck disable=SC1091
+  . "$harness/env"
+  local base=$WINEPREFIX
+  SCENARIO_PREFIX="$harness/scenarios/$name"
+  WINEPREFIX="$SCENARIO_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
+  rm -rf "$SCENARIO_PREFIX"
+  mkdir -p "$harness/scenarios"
+  cp -al "$base" "$SCENARIO_PREFIX"
+  for f in system.reg user.reg userdef.reg; do
+    [ -f "$base/$f" ] && cp --remove-destination "$base/$f" "$SCENARIO_PREFIX/$f"
+  done
+  export WINEPREFIX="$SCENARIO_PREFIX"
+  "$WINESERVER" -p >/dev/null 2>&1 </dev/null
+  trap scenario_end EXIT
+}
+
+scenario_end() {
+  [ -n "${SCENARIO_PREFIX:-}" ] && WINEPREFIX="$SCENARIO_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
+  return 0
+}
+
+# wine_start LOG PROGRAM [ARGS...]: starts a Windows program in the background,
+# output to LOG; prints the Linux pid of the wine launcher.
+wine_start() {
+  local log=$1; shift
+  "$WINE" "$@" >"$log" 2>&1 </dev/null &
+  echo $!
+}
