@@ -1,0 +1,41 @@
+#pragma once
+// The file icon cache: a process's path (or bare image name) to an index of an
+// image list, one shell query per distinct file, fallback icons for the rest.
+
+#include <windows.h>
+
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+
+#include <string>
+
+#include "ui/component.h"
+#include "ui/string_list.h"
+
+class TMokFileIcons : public TObject {
+ public:
+  QUELLON_CLASS_INFO(TMokFileIcons, TObject)
+  // Keeps `images` (not owned; icons added stay in it) and loads the fallback icons.
+  explicit TMokFileIcons(HIMAGELIST images);
+  TMokFileIcons(const TMokFileIcons&) = delete;
+  TMokFileIcons& operator=(const TMokFileIcons&) = delete;
+
+  // Index for a path or a bare image name (fallbacks included); -1 when the image list
+  // refuses the icon. Repeated keys are answered from PathIndex.
+  int IconForProcessPath(const std::string& path);
+  // Index of a file's shell icon (cached); UnreadableIcon when the shell has none
+  // (not cached); -1 when the image list refuses it.
+  int IconForFile(const std::string& path);
+  // Adds csrss.exe's small icon twice: UnreadableIcon and UnmatchedIcon (0 when unreadable).
+  void LoadFallbackIcons();
+
+  HIMAGELIST Images = nullptr;
+  TStringList FileIndex;  // lowered full path -> index of its shell icon
+  TStringList PathIndex;  // lowered path or bare name as asked -> index given
+  int UnreadableIcon = 0;
+  int UnmatchedIcon = 0;
+
+  // How often the shell was asked and the processes were listed (for diagnostics).
+  int ShellQueries = 0;
+  int ProcessListings = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The process list: every running process with the full path of its image
+// file, and the rules that turn a bare image name into a full path.
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/string_list.h"
+
+// Appends one entry per process (text: image path, else bare name, "System Idle Process"
+// for id 0, lowered on request; object: process id), then completes every entry without
+// a backslash. False when no snapshot could be taken (no entries added).
+bool ListProcesses(bool lowerCase, bool retryUnredirected, TStringList& list);
+
+// The full image path of a process; "" when it cannot be opened or queried.
+std::string ProcessImageName(DWORD processId);
+
+// A full path for a bare image name by the first rule that applies, else the name unchanged.
+std::string LocateImageFile(const std::string& name);
+
+// LocateImageFile, retried once with WOW64 redirection off when it found no path.
+std::string CompleteImagePath(const std::string& name);
+
+// The path a SearchPathA call wrote into `buffer` of `bufferSize` characters, given its
+// result: "" when it found nothing or the path did not fit (the call then wrote none).
+std::string SearchPathHit(DWORD result, const char* buffer, DWORD bufferSize);
