@@ -1,0 +1,45 @@
+#include "resume/command_line.h"
+
+namespace {
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
+  std::vector<std::string> arguments;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
+    if (i >= commandLine.size()) break;
+    std::string argument;
+    bool quoted = false;
+    for (; i < commandLine.size(); ++i) {
+      const char c = commandLine[i];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && IsBlank(c)) {
+        break;
+      } else {
+        argument += c;
+      }
+    }
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
+}
+
+std::string ArgumentAt(const std::vector<std::string>& arguments, std::size_t index) {
+  return index < arguments.size() ? arguments[index] : std::string();
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered;
+}
+
+bool HasRestoreSwitch(const std::vector<std::string>& arguments) {
+  for (const auto& argument : arguments)
+    if (AsciiLower(argument) == "/restore") return true;
+  return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// resume's own reading of its command line: arguments split at blanks, double
+// quotes group blanks into an argument and are dropped. Argument 0 is the
+// program name as the starter wrote it ("resume.exe" on the activation line).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every argument of `commandLine`, the program name first; empty for an empty line.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Argument `index`, or "" when there are fewer arguments.
+std::string ArgumentAt(const std::vector<std::string>& arguments, std::size_t index);
+
+// True when one argument, ASCII-lowered, equals "/restore" as a whole.
+bool HasRestoreSwitch(const std::vector<std::string>& arguments);
+
+// `text` with the ASCII letters A to Z lowered; every other byte unchanged.
+std::string AsciiLower(std::string_view text);

@@ -1,0 +1,57 @@
+#include "resume/row_text.h"
+
+#include <cstdio>
+
+std::string IntToStrPadded(std::int64_t n, int width) {
+  std::string text = std::to_string(n);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+std::string ProcessStateText(std::uint8_t code) {
+  switch (code) {
+    case 0:
+      return "Running";
+    case 1:
+      return "Suspended";
+    case 2:
+      return "Terminated";
+    default:
+      return "Unknown";
+  }
+}
+
+std::string CpuTimeText(std::uint64_t seconds) {
+  const std::uint64_t minutes = seconds / 60;
+  const auto hours = static_cast<std::int64_t>((minutes / 60) % 24);
+  return IntToStrPadded(hours, 2) + ":" + IntToStrPadded(static_cast<std::int64_t>(minutes % 60), 2) + ":" +
+         IntToStrPadded(static_cast<std::int64_t>(seconds % 60), 2);
+}
+
+std::string KiloText(std::uint64_t kibibytes) { return std::to_string(kibibytes) + " K"; }
+
+std::string UpperHex(std::uint64_t value, int width) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%llX", static_cast<unsigned long long>(value));
+  std::string text = digits;
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+std::uint64_t HexOrZero(std::string_view text) {
+  if (text.empty() || text.size() > 16) return 0;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return 0;
+    value = value * 16 + static_cast<std::uint64_t>(digit);
+  }
+  return value;
+}

@@ -1,0 +1,135 @@
+// The platform-free part of resume: its command line, the process-id list,
+// the record fields and the texts a row shows.
+
+#include <gtest/gtest.h>
+
+#include "resume/command_line.h"
+#include "resume/pid_list.h"
+#include "resume/row_text.h"
+#include "resume/suspended_record.h"
+
+namespace {
+
+using Pids = std::vector<std::int32_t>;
+
+TEST(ParsePidList, Cases) {
+  struct Case {
+    const char* argument;
+    Pids expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"/", {}},
+      {"/1234", {1234}},
+      {"/1234;5678", {1234, 5678}},
+      {"/1234;", {1234, 0}},     // the trailing ";" adds a 0
+      {"/abc;1234", {0, 1234}},  // not a number: 0
+      {"/12;12", {12, 12}},      // duplicates stay
+      {"/;", {0, 0}},
+      {"1234;56", {1234, 56}},  // the "/" is optional
+      {"//5", {0}},             // only one "/" is removed
+      {"/-7;+8", {-7, 8}},
+      {"/2147483647;2147483648", {2147483647, 0}},  // out of 32-bit range: 0
+      {"/12 ;1x", {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParsePidList(c.argument), c.expected) << c.argument;
+}
+
+TEST(CommandLine, SplitsLikeTheActivationLine) {
+  EXPECT_EQ(SplitCommandLine("resume.exe /1;2;3"), (std::vector<std::string>{"resume.exe", "/1;2;3"}));
+  EXPECT_EQ(SplitCommandLine("  \"C:\\Program Files\\Q\\RESUME.EXE\"\t/ x  "),
+            (std::vector<std::string>{"C:\\Program Files\\Q\\RESUME.EXE", "/", "x"}));
+  EXPECT_EQ(SplitCommandLine("a\"b c\"d"), (std::vector<std::string>{"ab cd"}));
+  EXPECT_TRUE(SplitCommandLine("   ").empty());
+  const auto arguments = SplitCommandLine("resume.exe");
+  EXPECT_EQ(ArgumentAt(arguments, 1), "");
+}
+
+TEST(CommandLine, RestoreSwitchIsAWholeCaseInsensitiveArgument) {
+  EXPECT_TRUE(HasRestoreSwitch(SplitCommandLine("resume.exe /restore")));
+  EXPECT_TRUE(HasRestoreSwitch(SplitCommandLine("resume.exe /12 /RESTORE")));
+  EXPECT_TRUE(HasRestoreSwitch(SplitCommandLine("/Restore")));  // argument 0 counts too
+  EXPECT_FALSE(HasRestoreSwitch(SplitCommandLine("resume.exe /restore2")));
+  EXPECT_FALSE(HasRestoreSwitch(SplitCommandLine("resume.exe restore")));
+  EXPECT_FALSE(HasRestoreSwitch(SplitCommandLine("resume.exe /1;2")));
+  // Only ASCII letters are lowered: a non-ASCII byte never matches.
+  EXPECT_EQ(AsciiLower("AbZ\xC4"), "abz\xC4");
+}
+
+TEST(RowText, PaddingStatesAndNumbers) {
+  EXPECT_EQ(IntToStrPadded(5, 2), "05");
+  EXPECT_EQ(IntToStrPadded(123, 2), "123");
+  EXPECT_EQ(IntToStrPadded(0, 2), "00");
+  EXPECT_EQ(ProcessStateText(0), "Running");
+  EXPECT_EQ(ProcessStateText(1), "Suspended");
+  EXPECT_EQ(ProcessStateText(2), "Terminated");
+  EXPECT_EQ(ProcessStateText(3), "Unknown");
+  EXPECT_EQ(ProcessStateText(255), "Unknown");
+  EXPECT_EQ(UpperHex(0xABC, 8), "00000ABC");
+  EXPECT_EQ(UpperHex(0x123456789ULL, 8), "123456789");
+  EXPECT_EQ(HexOrZero("00000abc"), 0xABCu);
+  EXPECT_EQ(HexOrZero("FFFFFFFFFFFFFFFF"), ~0ULL);
+  EXPECT_EQ(HexOrZero("1FFFFFFFFFFFFFFFF"), 0u);  // more than 64 bits
+  EXPECT_EQ(HexOrZero("12G"), 0u);
+  EXPECT_EQ(HexOrZero(""), 0u);
+}
+
+TEST(RowText, CpuTime) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {3725, "01:02:05"}, {59, "00:00:59"}, {90061, "01:01:01"}, {0, "00:00:00"}, {86399, "23:59:59"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(CpuTimeText(seconds), text) << seconds;
+  // 15 999 999 units of 100 ns each: 1599 + 1599 ms = 3 s, not 3.1999... rounded.
+  EXPECT_EQ(CpuSeconds(15999999, 15999999), 3u);
+  EXPECT_EQ(CpuSeconds(9999, 9999), 0u);  // each is cut to whole milliseconds first
+}
+
+TEST(SuspendedRecord, FieldsAndRow) {
+  TProcessDetails details;
+  details.pid = 0x1A2B;
+  details.path = "C:\\apps\\Victim.exe";
+  details.product = "Victim Suite";
+  details.company = "Quellon Test Works";
+  details.description = "A victim";
+  details.kernelTime = 3725ULL * 10000000;
+  details.pagefileUsage = 10747904;
+  details.workingSetSize = 2048 * 1024 + 1023;  // the part below 1 KiB is dropped
+
+  const auto fields = BuildSuspendedRecord(details);
+  ASSERT_EQ(fields.size(), 10u);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "Victim Suite", "1", "00000E8D",
+                                              "0000000000002900", "0000000000000800", "A victim",
+                                              "Quellon Test Works", "00001A2B", "C:\\apps\\Victim.exe"}));
+
+  const auto row = RenderSuspendedRow(fields);
+  EXPECT_EQ(row.caption, "Victim.exe");
+  EXPECT_EQ(row.subItems,
+            (std::array<std::string, 9>{"Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
+                                        "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
+}
+
+TEST(SuspendedRecord, OddStoredValuesStillDraw) {
+  // A state that is not a number draws as code 0; a code is cut to 8 bits.
+  auto fields = std::vector<std::string>{"x", "", "junk", "zz", "", "", "", "", "G1", ""};
+  auto row = RenderSuspendedRow(fields);
+  EXPECT_EQ(row.subItems[1], "Running");
+  EXPECT_EQ(row.subItems[2], "00:00:00");
+  EXPECT_EQ(row.subItems[3], "0 K");
+  EXPECT_EQ(row.subItems[7], "0");
+  fields[2] = "257";
+  EXPECT_EQ(RenderSuspendedRow(fields).subItems[1], "Suspended");
+  EXPECT_EQ(RenderSuspendedRow({}).caption, "");  // a short record reads as empty fields
+}
+
+TEST(SuspendedRecord, FileNamesAndStates) {
+  EXPECT_EQ(ExtractFileName("C:\\a\\b.exe"), "b.exe");
+  EXPECT_EQ(ExtractFileName("C:b.exe"), "b.exe");
+  EXPECT_EQ(ExtractFileName("System Idle Process"), "System Idle Process");
+  EXPECT_EQ(ExtractFileName("C:\\dir\\"), "");
+  EXPECT_EQ(RecordPid("000004D2"), 1234u);
+  EXPECT_EQ(RecordPid("bad"), 0xBADu);  // hexadecimal digits, either case
+  EXPECT_EQ(RecordPid("pid"), 0u);
+  EXPECT_EQ(RecordState("2", 3), 2);
+  EXPECT_EQ(RecordState("", 3), 3);
+}
+
+}  // namespace
