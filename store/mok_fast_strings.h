@@ -52,8 +52,6 @@ class TMokFastStrings : public TObject {
   int PoolCount() const { return static_cast<int>(pool_.size()); }
   // Pool entry number of item `index` in normal mode; throws std::out_of_range otherwise.
   int EntryOf(int index) const;
-  // Heap bytes held by items and pool (the fixed slot table not included).
-  std::size_t ItemBytes() const;
 
  private:
   struct PoolEntry {

@@ -1,0 +1,71 @@
+#include "store/db_mutex.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// The process-wide mutex handle; closed at the latest when the program ends.
+struct DbMutexHandle {
+  HANDLE handle = nullptr;
+  ~DbMutexHandle() {
+    if (handle) CloseHandle(handle);
+  }
+};
+DbMutexHandle dbMutex;
+
+}  // namespace
+
+bool CreateDbMutex() {
+  // Unnamed: a guessable name would let another program take the lock and
+  // freeze the emergency window.
+  if (!dbMutex.handle) dbMutex.handle = CreateMutexA(nullptr, FALSE, nullptr);
+  return dbMutex.handle != nullptr;
+}
+
+void CloseDbMutex() {
+  if (!dbMutex.handle) return;
+  CloseHandle(dbMutex.handle);
+  dbMutex.handle = nullptr;
+}
+
+bool DbMutexCreated() { return dbMutex.handle != nullptr; }
+
+void LockDbMutex() {
+  // WAIT_ABANDONED also hands over ownership; without a mutex there is nothing to wait for.
+  if (dbMutex.handle) WaitForSingleObject(dbMutex.handle, INFINITE);
+}
+
+void UnlockDbMutex() {
+  if (dbMutex.handle) ReleaseMutex(dbMutex.handle);
+}
+
+#else
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::recursive_mutex dbMutex;
+std::atomic<bool> dbMutexCreated{false};
+
+}  // namespace
+
+bool CreateDbMutex() {
+  dbMutexCreated = true;
+  return true;
+}
+
+void CloseDbMutex() { dbMutexCreated = false; }
+
+bool DbMutexCreated() { return dbMutexCreated; }
+
+void LockDbMutex() {
+  if (dbMutexCreated) dbMutex.lock();
+}
+
+void UnlockDbMutex() {
+  if (dbMutexCreated) dbMutex.unlock();
+}
+
+#endif

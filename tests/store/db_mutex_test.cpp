@@ -1,0 +1,58 @@
+#include "store/db_mutex.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// True once `flag` is set, waiting at most `limit`.
+bool BecomesTrue(const std::atomic<bool>& flag, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!flag && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+  return flag;
+}
+
+TEST(DbMutex, IsReentrantAndExcludesOtherThreadsUntilFullyReleased) {
+  DbMutexLifetime mutex;
+  ASSERT_TRUE(DbMutexCreated());
+  LockDbMutex();
+  LockDbMutex();
+  UnlockDbMutex();
+
+  std::atomic<bool> entered{false};
+  std::thread other([&] {
+    LockDbMutex();
+    entered = true;
+    UnlockDbMutex();
+  });
+  EXPECT_FALSE(BecomesTrue(entered, 300ms)) << "the second thread got in while the lock was held once more";
+  UnlockDbMutex();
+  EXPECT_TRUE(BecomesTrue(entered, 10s));
+  other.join();
+}
+
+TEST(DbMutex, WithoutTheMutexLockingReturnsAtOnce) {
+  ASSERT_FALSE(DbMutexCreated());
+  LockDbMutex();
+  std::atomic<bool> entered{false};
+  std::thread other([&] {
+    LockDbMutex();
+    entered = true;
+    UnlockDbMutex();
+  });
+  EXPECT_TRUE(BecomesTrue(entered, 10s));
+  other.join();
+  UnlockDbMutex();
+
+  EXPECT_TRUE(CreateDbMutex());
+  EXPECT_TRUE(CreateDbMutex());  // a second call keeps the first mutex
+  CloseDbMutex();
+  EXPECT_FALSE(DbMutexCreated());
+}
+
+}  // namespace
