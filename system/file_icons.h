@@ -12,6 +12,16 @@
 #include "ui/component.h"
 #include "ui/string_list.h"
 
+// A sorted index over keys that are lowered before they are stored or looked up.
+// Keys compare byte by byte: the platform's word sort would let "co-op.exe" match "coop.exe".
+class TLoweredKeyIndex : public TStringList {
+ public:
+  TLoweredKeyIndex() { SetSorted(true); }
+
+ protected:
+  int CompareStrings(const std::string& a, const std::string& b) const override { return a.compare(b); }
+};
+
 class TMokFileIcons : public TObject {
  public:
   QUELLON_CLASS_INFO(TMokFileIcons, TObject)
@@ -30,8 +40,8 @@ class TMokFileIcons : public TObject {
   void LoadFallbackIcons();
 
   HIMAGELIST Images = nullptr;
-  TStringList FileIndex;  // lowered full path -> index of its shell icon
-  TStringList PathIndex;  // lowered path or bare name as asked -> index given
+  TLoweredKeyIndex FileIndex;  // lowered full path -> index of its shell icon
+  TLoweredKeyIndex PathIndex;  // lowered path or bare name as asked -> index given
   int UnreadableIcon = 0;
   int UnmatchedIcon = 0;
 

@@ -1,0 +1,40 @@
+#include "system/components.h"
+
+namespace {
+
+TComponent* applicationComponent = nullptr;
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+void CollectUnder(const TComponent* owner, std::string_view className, std::vector<TComponent*>& list) {
+  for (int i = 0; i < owner->ComponentCount(); ++i) {
+    TComponent* component = owner->Components(i);
+    if (className.empty() || InheritsFromClassName(component, className)) list.push_back(component);
+    CollectUnder(component, className, list);
+  }
+}
+
+}  // namespace
+
+void SetApplicationComponent(TComponent* application) { applicationComponent = application; }
+
+TComponent* ApplicationComponent() { return applicationComponent; }
+
+bool InheritsFromClassName(const TObject* object, std::string_view className) {
+  if (object == nullptr) return false;
+  for (const TClassInfo* info = &object->ClassInfo(); info != nullptr; info = info->parent)
+    if (SameTextAscii(info->name, className)) return true;
+  return false;
+}
+
+void CollectComponentsByClass(TComponent* owner, std::string_view className, std::vector<TComponent*>& list) {
+  list.clear();
+  if (owner == nullptr) owner = ApplicationComponent();
+  if (owner != nullptr) CollectUnder(owner, className, list);
+}

@@ -1,0 +1,100 @@
+#include "system/file_icons.h"
+
+#include <shellapi.h>
+
+#include "system/os_env.h"
+#include "system/processes.h"
+#include "system/win_handles.h"
+
+namespace {
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The value stored under `key`, or false when the index has none.
+bool Lookup(const TStringList& index, const std::string& key, int& value) {
+  int at = 0;
+  if (!index.Find(key, at)) return false;
+  value = static_cast<int>(index.Objects(at));
+  return true;
+}
+
+void Store(TStringList& index, const std::string& key, int value) {
+  int at = 0;
+  if (!index.Find(key, at)) index.AddObject(key, value);
+}
+
+}  // namespace
+
+TMokFileIcons::TMokFileIcons(HIMAGELIST images) : Images(images) { LoadFallbackIcons(); }
+
+void TMokFileIcons::LoadFallbackIcons() {
+  SharedRedirDisable();
+  std::string path = GetSystemFolder() + "\\csrss.exe";
+  // The same picture twice: one index for unreadable files, one for unmatched names.
+  for (int* field : {&UnreadableIcon, &UnmatchedIcon}) {
+    SHFILEINFOA info = {};
+    ++ShellQueries;
+    if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_OPENICON | SHGFI_SMALLICON))
+      continue;
+    TIconHandle icon(info.hIcon);
+    *field = ImageList_ReplaceIcon(Images, -1, icon.Get());
+  }
+  SharedRedirRevert();
+}
+
+int TMokFileIcons::IconForFile(const std::string& path) {
+  std::string key = LowerAscii(path);
+  int index = -1;
+  if (Lookup(FileIndex, key, index)) return index;
+
+  int width = 0, height = 0;
+  ImageList_GetIconSize(Images, &width, &height);
+  UINT flags = SHGFI_ICON | SHGFI_OPENICON | (width == 16 ? SHGFI_SMALLICON : 0);
+  SHFILEINFOA info = {};
+  ++ShellQueries;
+  // Not cached: a file that gets an icon later is asked for again.
+  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags)) return UnreadableIcon;
+  TIconHandle icon(info.hIcon);
+  index = ImageList_ReplaceIcon(Images, -1, icon.Get());
+  FileIndex.AddObject(key, index);
+  return index;
+}
+
+int TMokFileIcons::IconForProcessPath(const std::string& path) {
+  std::string key = LowerAscii(path);
+  int index = -1;
+  if (Lookup(PathIndex, key, index)) return index;
+
+  if (key.find('\\') != std::string::npos) {
+    index = IconForFile(key);
+    if (index != -1) Store(PathIndex, key, index);
+    return index;
+  }
+
+  size_t separator = key.find_last_of("\\:");
+  std::string name = separator == std::string::npos ? key : key.substr(separator + 1);
+  std::string found;
+  {
+    TStringList processes;
+    ++ProcessListings;
+    ListProcesses(true, false, processes);
+    for (int i = 0; i < processes.Count(); ++i) {
+      if (LowerAscii(processes[i]).find(name) != std::string::npos) {
+        found = processes[i];
+        break;
+      }
+    }
+  }
+  index = IconForFile(found);
+  if (index == UnreadableIcon) index = UnmatchedIcon;
+  if (index != -1) {
+    Store(PathIndex, name, index);
+    // A key with a drive colon is answered from the cache too, not by another listing.
+    Store(PathIndex, key, index);
+  }
+  return index;
+}

@@ -1,0 +1,102 @@
+#include "system/help_loader.h"
+
+#include "system/win_handles.h"
+
+namespace {
+
+const char kHelpControlKey[] = "CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32";
+const char kHelpControlFile[] = "hhctrl.ocx";
+
+struct THelpControl {
+  TModule library;
+  THtmlHelpA ansiEntry = nullptr;
+  THtmlHelpW wideEntry = nullptr;
+  THtmlHelpA defaultEntry = nullptr;
+};
+
+THelpControl& HelpControl() {
+  static THelpControl control;
+  return control;
+}
+
+bool IsFile(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Text of a folder call into a MAX_PATH + 1 buffer, one trailing backslash removed.
+template <typename FolderCall>
+std::string FolderOf(FolderCall call) {
+  char buffer[MAX_PATH + 1] = {};
+  UINT length = call(buffer, static_cast<UINT>(sizeof buffer));
+  if (length == 0 || length >= sizeof buffer) return {};
+  std::string text(buffer, length);
+  if (text.back() == '\\') text.pop_back();
+  return text;
+}
+
+// The default value of the control's registration, or "".
+std::string RegisteredHelpControl() {
+  TRegKey key;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kHelpControlKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return {};
+  char buffer[MAX_PATH + 1] = {};
+  DWORD size = sizeof buffer - 1;  // one byte stays zero for a value stored without terminator
+  DWORD type = REG_NONE;
+  if (RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+      ERROR_SUCCESS)
+    return {};
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return {};
+  return std::string(buffer, strnlen(buffer, size));
+}
+
+}  // namespace
+
+void ExpandSystemRootPrefix(std::string& path) {
+  if (path.size() < 12 || path[0] != '%' || path[11] != '%') return;
+  for (size_t i = 1; i <= 10; ++i) {
+    char c = path[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != "SYSTEMROOT"[i - 1]) return;
+  }
+  path.replace(0, 12, FolderOf(GetWindowsDirectoryA));
+}
+
+std::string FindHelpControlPath() {
+  std::string path = RegisteredHelpControl();
+  ExpandSystemRootPrefix(path);
+  if (!path.empty() && !IsFile(path)) path.clear();
+  if (path.empty()) path = FolderOf(GetSystemDirectoryA) + "\\" + kHelpControlFile;
+  return path;
+}
+
+void LoadHelpControl() {
+  THelpControl& control = HelpControl();
+  if (control.library) return;
+  control.library.Reset(LoadLibraryA(kHelpControlFile));
+  if (!control.library) {
+    std::string path = FindHelpControlPath();
+    if (!path.empty() && IsFile(path)) control.library.Reset(LoadLibraryA(path.c_str()));
+  }
+  if (!control.library) return;
+  HMODULE library = control.library.Get();
+  control.ansiEntry =
+      reinterpret_cast<THtmlHelpA>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpA")));
+  control.wideEntry =
+      reinterpret_cast<THtmlHelpW>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")));
+  control.defaultEntry =
+      reinterpret_cast<THtmlHelpA>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpA")));
+}
+
+void UnloadHelpControl() {
+  THelpControl& control = HelpControl();
+  if (!control.library) return;
+  control.library.Reset();
+  control.ansiEntry = nullptr;
+  control.wideEntry = nullptr;
+  control.defaultEntry = nullptr;
+}
+
+HMODULE HelpControlHandle() { return HelpControl().library.Get(); }
+THtmlHelpA HtmlHelpAEntry() { return HelpControl().ansiEntry; }
+THtmlHelpW HtmlHelpWEntry() { return HelpControl().wideEntry; }
+THtmlHelpA HtmlHelpDefaultEntry() { return HelpControl().defaultEntry; }

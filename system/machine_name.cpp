@@ -1,0 +1,32 @@
+#include <string>
+
+#include "system/os_env.h"
+
+namespace {
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+std::string NormalizeMachineName(const std::string& machine) {
+  if (LowerAscii(machine) == "local") return "localhost";
+  std::string name = machine.substr(std::min(machine.find_first_not_of('\\'), machine.size()));
+  size_t local = LowerAscii(name).find("(local)");
+  if (local != std::string::npos) name.erase(local, 7);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+bool IsLocalMachineNameOf(const std::string& machine, const std::string& computerName) {
+  std::string name = LowerAscii(NormalizeMachineName(machine));
+  if (name.empty() || name == "local" || name == "localhost" || name == "127.0.0.1") return true;
+  return !computerName.empty() && name == LowerAscii(computerName);
+}
+
+bool IsLocalMachineName(const std::string& machine) {
+  return IsLocalMachineNameOf(machine, LocalComputerName());
+}
