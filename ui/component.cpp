@@ -73,7 +73,7 @@ void TComponent::RemoveFreeNotification(TComponent* listener) {
 void TComponent::Notification(TComponent*, TOperation) {}
 
 void TComponent::DestroyComponents() {
-  while (!components_.empty()) delete components_.back();  // each removes itself
+  while (!components_.empty()) components_.back()->Free();  // each removes itself
 }
 
 void TComponent::InsertComponent(TComponent* component) {

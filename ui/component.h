@@ -14,11 +14,11 @@ struct TClassInfo {
 };
 
 // Declares the class information of a class derived from TObject.
-#define QUELLON_CLASS_INFO(Class, Parent)                          \
-  static const TClassInfo& StaticClassInfo() {                     \
+#define QUELLON_CLASS_INFO(Class, Parent)                             \
+  static const TClassInfo& StaticClassInfo() {                        \
     static const TClassInfo info{#Class, &Parent::StaticClassInfo()}; \
-    return info;                                                   \
-  }                                                                \
+    return info;                                                      \
+  }                                                                   \
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
 // The root of every class that takes part in class-name searches.
@@ -65,6 +65,15 @@ class TComponent : public TPersistent {
   void RemoveFreeNotification(TComponent* listener);
 
   bool Destroying() const { return destroying_; }
+
+  // Runs while the most derived object still exists, before it is deleted by its
+  // owner or by Free (forms raise OnDestroy here).
+  virtual void BeforeDestruction() {}
+  // BeforeDestruction, then delete: how a component that is not freed by its owner goes.
+  void Free() {
+    BeforeDestruction();
+    delete this;
+  }
 
  protected:
   // Told when `component` is inserted into or removed from the owner's

@@ -1,0 +1,22 @@
+#pragma once
+// A push button; '&' in the caption marks its access key (Alt+letter).
+
+#include "ui/controls/win_control.h"
+
+struct TButtonArgs {
+  TControlArgs control;
+  std::string caption;
+  bool tabStop = true;
+};
+
+class TButton : public TWinControl {
+ public:
+  TButton(TComponent* owner, const TButtonArgs& args);
+  QUELLON_CLASS_INFO(TButton, TWinControl)
+
+  // Presses the button as a click would (raises OnClick when enabled).
+  void PerformClick();
+
+ protected:
+  bool CommandNotify(WORD code) override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A bitmap painted by the parent; transparent: the colour of the bottom-left
+// pixel is left out.
+
+#include "ui/controls/control.h"
+#include "ui/graphics/gdi_object.h"
+
+struct TImageArgs {
+  TControlArgs control;
+  bool transparent = true;
+  bool autoSize = true;  // the bounds follow the picture's size
+};
+
+class TImage : public TGraphicControl {
+ public:
+  TImage(TComponent* owner, const TImageArgs& args);
+  QUELLON_CLASS_INFO(TImage, TGraphicControl)
+
+  // Takes the picture (e.g. LoadImageW of a bitmap resource); an empty handle clears it.
+  void SetPicture(TBitmapHandle picture);
+  HBITMAP Picture() const { return picture_.Get(); }
+  void Paint(HDC dc) override;
+
+ private:
+  TBitmapHandle picture_;
+  bool transparent_ = true;
+  bool autoSize_ = true;
+};

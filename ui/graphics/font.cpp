@@ -1,0 +1,16 @@
+#include "ui/graphics/font.h"
+
+#include "ui/util/ansi_text.h"
+
+TFontHandle CreateFontFromSpec(const TFontSpec& spec) {
+  LOGFONTW font{};
+  font.lfHeight = spec.height;
+  font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = DEFAULT_QUALITY;
+  std::wstring face = WidenAnsi(spec.name);
+  // A list such as "Tahoma, Arial": GDI takes one face, the first.
+  if (size_t comma = face.find(L','); comma != std::wstring::npos) face.resize(comma);
+  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  return TFontHandle(CreateFontIndirectW(&font));
+}
