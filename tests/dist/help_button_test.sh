@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# QL's Help button opens the help file beside QL.exe: clicked (xdotool, on the
+# real button) without quellon.chm nothing opens and QL keeps running; with
+# the compiled quellon.chm beside it, the HTML Help viewer's window titled
+# "Quellon Help" appears. Wine's own trace of the HTML Help API shows the
+# topic QL asked for ("...\quellon.chm::/quellon.htm", HH_DISPLAY_TOPIC).
+# Under Wine without Gecko (mshtml is switched off, Debian has no wine-gecko)
+# the viewer shows its frame and toolbar but not the page's content.
+# Arguments: harness folder, program folder, host probe.
+set -uo pipefail
+harness=$1
+bin=$2
+PROBE=$3
+src=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck disable=SC1091
+. "$src/tests/harness/scenario.sh"
+# shellcheck disable=SC1091
+. "$src/tests/dist/common.sh"
+
+scenario_begin "$harness" dist_help_button
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+work=$harness/scenarios/dist_help_button.files
+rm -rf "$work"
+mkdir -p "$work/app"
+cp "$bin/QL.exe" "$bin/RESUME.EXE" "$work/app/"
+
+help_window_open() { xdotool search --name '^Quellon Help$' >/dev/null; }
+host_running() { probe "$work/host.txt" host; }
+
+click_help() {
+  probe "$work/button.txt" help-button || fail "QL shows no Help button (id 1027)"
+  local x y
+  read -r x y <"$work/button.txt"
+  echo "clicking Help at $x,$y"
+  xdotool mousemove --sync "$x" "$y" click 1
+}
+
+echo "== QL without quellon.chm"
+WINEDEBUG=trace+htmlhelp wine_start "$work/ql.log" "$work/app/QL.exe" >/dev/null
+wait_for 20 host_running || fail "QL did not start (no window of class Quellon)"
+help_window_open && fail "a help window is open before Help was clicked"
+click_help
+sleep 3
+help_window_open && fail "a help window opened although quellon.chm is missing"
+host_running || fail "QL ended after Help without a help file"
+grep -aq 'quellon.chm::/quellon.htm", command=HH_DISPLAY_TOPIC' "$work/ql.log" ||
+  fail "Help did not call HtmlHelpW with quellon.chm::/quellon.htm and HH_DISPLAY_TOPIC"
+grep -aF 'HtmlHelpW' "$work/ql.log" | grep -aF -q 'app\\quellon.chm::/quellon.htm' ||
+  fail "the help topic path is not in QL's folder: $(grep -a HtmlHelpW "$work/ql.log" | head -1)"
+echo "ok: Help called HtmlHelpW for QL's folder, nothing opened without the file"
+
+echo "== QL with quellon.chm beside it"
+"$src/dist/build-help" "$work/app" || fail "the help file could not be compiled"
+click_help
+wait_for 15 help_window_open || fail "no help viewer window titled \"Quellon Help\" appeared"
+host_running || fail "QL ended after opening the help"
+command -v import >/dev/null && import -window root "$work/help.png" 2>/dev/null
+echo "ok: the help viewer shows \"Quellon Help\" (screenshot: $work/help.png)"
+echo "PASS"
