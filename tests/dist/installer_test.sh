@@ -32,7 +32,7 @@ mkdir -p "$work"
 
 echo "== building the installer (amd64-unicode) over $bin"
 "$src/dist/stage-release" "$bin" "$work/stage" x86_64-w64-mingw32-strip || fail "release folder"
-"$src/dist/build-installer" amd64 "$work/stage" "$work/setup.exe" || fail "makensis"
+"$src/dist/build-installer" amd64 "$work/stage" "$work/quellon-test-setup.exe" || fail "makensis"
 
 drive_c=$WINEPREFIX/drive_c
 app="$drive_c/Program Files/Quellon"
@@ -56,7 +56,7 @@ host_window_stored() { reg_query "$work/hwnd.txt" "$settings_key" /v HWND; }
 host_running() { probe "$work/host.txt" host; }
 host_gone() { ! probe "$work/host.txt" host; }
 install() {
-  timeout 300 "$WINE" "$work/setup.exe" /S >"$work/setup-$1.log" 2>&1 </dev/null ||
+  timeout 300 "$WINE" "$work/quellon-test-setup.exe" /S >"$work/setup-$1.log" 2>&1 </dev/null ||
     fail "the installer failed ($1)"
 }
 utf16_text() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r'; }
