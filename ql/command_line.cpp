@@ -1,0 +1,63 @@
+#include "ql/command_line.h"
+
+#include <cwchar>
+#include <new>
+
+namespace ql {
+
+std::size_t FormatProcessId(DWORD value, wchar_t* digits) {
+  wchar_t reversed[10];
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<wchar_t>(L'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+  digits[count] = L'\0';
+  return count;
+}
+
+ActivationCommandLine::ActivationCommandLine() {
+  std::wcscpy(fixed_, kCommandLinePrefix);
+  length_ = std::wcslen(kCommandLinePrefix);
+  // Enough room for a busy machine's sweep without growing while processes are suspended.
+  listed_.reserve(512);
+}
+
+namespace {
+std::size_t AddedLength(bool first, DWORD processId) {
+  wchar_t digits[11];
+  return (first ? 0 : 1) + FormatProcessId(processId, digits);
+}
+}  // namespace
+
+bool ActivationCommandLine::PrepareFor(DWORD processId) {
+  std::size_t needed = length_ + AddedLength(listed_.empty(), processId) + 1;
+  if (needed > kCreateProcessLimit) return false;
+  if (!large_ && needed > MAX_PATH) {
+    large_.reset(new (std::nothrow) wchar_t[kCreateProcessLimit]);
+    if (!large_) return false;
+    std::wmemcpy(large_.get(), fixed_, length_ + 1);
+  }
+  if (listed_.size() == listed_.capacity()) {
+    try {
+      listed_.reserve(listed_.capacity() * 2 + 16);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ActivationCommandLine::Append(DWORD processId) {
+  std::size_t added = AddedLength(listed_.empty(), processId);
+  std::size_t capacity = large_ ? kCreateProcessLimit : MAX_PATH;
+  if (length_ + added + 1 > capacity || listed_.size() == listed_.capacity()) return false;
+  wchar_t* text = Text();
+  if (!listed_.empty()) text[length_++] = L';';
+  length_ += FormatProcessId(processId, text + length_);
+  listed_.push_back(processId);
+  return true;
+}
+
+}  // namespace ql

@@ -1,0 +1,52 @@
+// The activation command line handed to resume: "resume.exe /" followed by the
+// numbers of the suspended processes joined by ";".
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ql {
+
+// The text of a command line with no process listed.
+inline constexpr wchar_t kCommandLinePrefix[] = L"resume.exe /";
+// CreateProcessW takes at most this many characters, terminating null included.
+inline constexpr std::size_t kCreateProcessLimit = 32767;
+
+// Starts in a MAX_PATH buffer and moves to a larger one once a number would
+// not fit there, so a busy machine's whole sweep reaches resume.
+class ActivationCommandLine {
+ public:
+  ActivationCommandLine();
+  ActivationCommandLine(const ActivationCommandLine&) = delete;
+  ActivationCommandLine& operator=(const ActivationCommandLine&) = delete;
+
+  // Makes room for the number (with its separator), moving to the larger buffer
+  // when needed; returns false when it would pass the CreateProcessW limit or
+  // memory runs out. Asked before a process is suspended, so none is left unlisted.
+  bool PrepareFor(DWORD processId);
+  // Lists the process; returns false, changing nothing, when PrepareFor was not
+  // asked or said no.
+  bool Append(DWORD processId);
+
+  // The null-terminated text; writable, as CreateProcessW wants it.
+  wchar_t* Text() { return large_ ? large_.get() : fixed_; }
+  const wchar_t* Text() const { return large_ ? large_.get() : fixed_; }
+  std::size_t Length() const { return length_; }
+  // True while the text is still in the first, MAX_PATH buffer.
+  bool InFixedBuffer() const { return !large_; }
+  const std::vector<DWORD>& ListedProcesses() const { return listed_; }
+
+ private:
+  wchar_t fixed_[MAX_PATH];
+  std::unique_ptr<wchar_t[]> large_;
+  std::size_t length_ = 0;
+  std::vector<DWORD> listed_;
+};
+
+// Writes the decimal digits of value into digits (at least 11 characters); returns their count.
+std::size_t FormatProcessId(DWORD value, wchar_t* digits);
+
+}  // namespace ql

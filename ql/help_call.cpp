@@ -1,0 +1,22 @@
+// The Help button: the help topic in the HTML Help viewer.
+#include <windows.h>
+// windows.h first: htmlhelp.h builds on its types.
+#include <htmlhelp.h>
+
+#include "ql/handles.h"
+#include "ql/host_paths.h"
+#include "ql/info_window.h"
+
+namespace ql {
+
+void ShowHelpTopic() {
+  // Bound at run time: a machine without the HTML Help control still runs QL.
+  static UniqueModule helpControl(::LoadLibraryW(L"hhctrl.ocx"));
+  if (!helpControl) return;
+  using HtmlHelpCall = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+  auto htmlHelp = reinterpret_cast<HtmlHelpCall>(
+      reinterpret_cast<void*>(::GetProcAddress(helpControl.Get(), "HtmlHelpW")));
+  if (htmlHelp != nullptr) htmlHelp(::GetDesktopWindow(), HelpTopicPath, HH_DISPLAY_TOPIC, 0);
+}
+
+}  // namespace ql

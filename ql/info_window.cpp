@@ -1,0 +1,112 @@
+#include "ql/info_window.h"
+
+#include <uxtheme.h>
+
+#include "ql/handles.h"
+#include "ql/host_settings.h"
+#include "ql/resource.h"
+#include "ql/tray_icon.h"
+#include "ql/window_placement.h"
+
+namespace ql {
+
+HWND InfoWindow = nullptr;
+bool InfoWindowShown = false;
+
+namespace {
+
+constexpr int kWindowSize = 444;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 21;
+
+HWND OkButton = nullptr;
+HWND HelpButton = nullptr;
+HWND ExitButton = nullptr;
+// Created once with the window and kept for the life of the process.
+UniqueGdiObject ButtonFont;
+
+HWND CreateButton(HWND window, HINSTANCE instance, const wchar_t* text, int id, int left, int top) {
+  HWND button =
+      ::CreateWindowExW(0, L"BUTTON", text, WS_CHILD, left, top, kButtonWidth, kButtonHeight, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  ::SetWindowTheme(button, L"explorer.exe", nullptr);
+  if (ButtonFont) ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont.Get()), TRUE);
+  return button;
+}
+
+}  // namespace
+
+bool RegisterInfoWindowClass(HINSTANCE instance, const wchar_t* className, HICON largeIcon, HICON smallIcon) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = InfoWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = largeIcon;
+  windowClass.hIconSm = smallIcon;
+  windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = className;
+  return ::RegisterClassExW(&windowClass) != 0;
+}
+
+HWND CreateInfoWindow(HINSTANCE instance, const wchar_t* className, const wchar_t* title, int showCommand) {
+  HWND window = ::CreateWindowExW(WS_EX_TOOLWINDOW, className, title, WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, kWindowSize, kWindowSize, ::GetDesktopWindow(), nullptr,
+                                  instance, nullptr);
+  if (window == nullptr) return nullptr;
+  ::SetWindowTheme(window, L"explorer.exe", nullptr);
+  InfoWindow = window;
+  StoreHostWindow(window);
+  CenterOnWorkArea(window, ::GetDesktopWindow());
+
+  RECT client = {};
+  ::GetClientRect(window, &client);
+  ButtonFont.Reset(::CreateFontW(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI, MS Sans Serif"));
+  int top = client.bottom - 30;
+  OkButton = CreateButton(window, instance, L"OK", IDC_OK_BUTTON, 14, top);
+  HelpButton = CreateButton(window, instance, L"Help", IDC_HELP_BUTTON, 77, top);
+  ExitButton = CreateButton(window, instance, L"Exit", IDC_EXIT_BUTTON, client.right - 68, top);
+
+  ::ShowWindow(window, showCommand);
+  InfoWindowShown = true;
+  ::UpdateWindow(window);
+  return window;
+}
+
+void ShowInfoButtons() {
+  ::ShowWindow(OkButton, SW_SHOW);
+  ::ShowWindow(HelpButton, SW_SHOW);
+  ::ShowWindow(ExitButton, SW_SHOW);
+}
+
+void ShowInfoWindow() {
+  ::ShowWindow(InfoWindow, SW_SHOW);
+  InfoWindowShown = true;
+  ::SetWindowPos(InfoWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+  ::SetActiveWindow(InfoWindow);
+  UpdateTrayIcon(true);
+}
+
+void HideInfoWindow() {
+  ::ShowWindow(InfoWindow, SW_HIDE);
+  InfoWindowShown = false;
+  UpdateTrayIcon(true);
+}
+
+void ToggleInfoWindow() {
+  if (InfoWindowShown && ::IsWindowVisible(InfoWindow)) {
+    HideInfoWindow();
+  } else {
+    ShowInfoWindow();
+  }
+}
+
+void QuitHost() {
+  UpdateTrayIcon(false);
+  ::DestroyWindow(InfoWindow);
+  ::PostQuitMessage(0);
+}
+
+}  // namespace ql

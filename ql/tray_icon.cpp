@@ -1,0 +1,25 @@
+#include "ql/tray_icon.h"
+
+#include <shellapi.h>
+
+#include "ql/info_window.h"
+#include "ql/text_buffer.h"
+
+namespace ql {
+
+HICON TrayIcon = nullptr;
+
+void UpdateTrayIcon(bool add) {
+  NOTIFYICONDATAW data = {};
+  // The Windows XP layout: understood by every shell from XP on.
+  data.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  data.hWnd = InfoWindow;
+  data.uID = kTrayIconId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayCallbackMessage;
+  data.hIcon = TrayIcon;
+  CopyText(data.szTip, ARRAYSIZE(data.szTip), L"Quellon");
+  ::Shell_NotifyIconW(add ? NIM_ADD : NIM_DELETE, &data);
+}
+
+}  // namespace ql
