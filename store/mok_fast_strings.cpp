@@ -12,13 +12,14 @@ namespace {
 // so a slot value of 0 can mean "empty".
 constexpr std::int32_t kEmptyTextEntry = 1;
 
-[[noreturn]] void ThrowIndexError(int index) {
+}  // namespace
+
+void TMokFastStrings::ThrowIndexError(int index) {
   throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-}  // namespace
-
-TMokFastStrings::TMokFastStrings() : slots_(std::make_unique<std::int32_t[]>(SlotCount)) { Clear(); }
+// Clear writes every slot, so the table is allocated without being zeroed first.
+TMokFastStrings::TMokFastStrings() : slots_(std::make_unique_for_overwrite<std::int32_t[]>(SlotCount)) { Clear(); }
 
 TMokFastStrings::~TMokFastStrings() = default;
 
@@ -54,10 +55,6 @@ void TMokFastStrings::LeaveUniformMode() {
   uniformText_.clear();
 }
 
-void TMokFastStrings::CheckIndex(int index) const {
-  if (index < 0 || index >= static_cast<int>(itemEntries_.size())) ThrowIndexError(index);
-}
-
 int TMokFastStrings::Add(const std::string& text) {
   if (uniform_) {
     if (uniformCount_ == 0) uniformText_ = text;
@@ -66,12 +63,6 @@ int TMokFastStrings::Add(const std::string& text) {
   }
   itemEntries_.push_back(Intern(text));
   return static_cast<int>(itemEntries_.size() - 1);
-}
-
-const std::string& TMokFastStrings::Get(int index) const {
-  if (uniform_) return uniformText_;
-  CheckIndex(index);
-  return pool_[static_cast<std::size_t>(itemEntries_[static_cast<std::size_t>(index)])].text;
 }
 
 void TMokFastStrings::Put(int index, const std::string& text) {

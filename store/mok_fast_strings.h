@@ -32,7 +32,11 @@ class TMokFastStrings : public TObject {
   // Text of item `index`; in uniform mode the one text for any index. The
   // reference is valid until the list changes. Throws std::out_of_range on a
   // bad index in normal mode.
-  const std::string& Get(int index) const;
+  const std::string& Get(int index) const {
+    if (uniform_) return uniformText_;
+    CheckIndex(index);
+    return pool_[static_cast<std::size_t>(itemEntries_[static_cast<std::size_t>(index)])].text;
+  }
   // Sets item `index`; throws std::out_of_range on a bad index in normal mode
   // (after leaving uniform mode when `text` differs from the uniform text).
   void Put(int index, const std::string& text);
@@ -61,7 +65,10 @@ class TMokFastStrings : public TObject {
   // Pool entry for `text`, appended and placed in its slot when the slot does not hold it.
   std::int32_t Intern(const std::string& text);
   void LeaveUniformMode();
-  void CheckIndex(int index) const;
+  void CheckIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(itemEntries_.size())) ThrowIndexError(index);
+  }
+  [[noreturn]] static void ThrowIndexError(int index);
 
   bool uniform_ = true;
   std::string uniformText_;

@@ -42,4 +42,15 @@ TEST(Crc64, TableMatchesTheBitwiseDefinition) {
   }
 }
 
+// Eight bytes go in one step: every length around the step size must agree
+// with the byte-by-byte definition.
+TEST(Crc64, EveryLengthAroundTheEightByteStepMatches) {
+  std::string text;
+  for (int length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(Crc64OfString(text.data(), length), BitwiseCrc64(text));
+    text.push_back(static_cast<char>(0x80 + length * 7));
+  }
+}
+
 }  // namespace
