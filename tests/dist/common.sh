@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the release tests: helpers over the scenario of tests/harness.
 
 fail() {
