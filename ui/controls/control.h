@@ -108,6 +108,8 @@ class TControl : public TComponent {
   // Applies the common creation arguments; concrete controls call it last in
   // their constructor, once their window (if any) exists.
   void ApplyArgs(const TControlArgs& args);
+  // The parent the arguments name: `parent`, else `parentName` in the owner, else the owner.
+  TWinControl* ResolveParent(const TControlArgs& args) const;
   virtual void Click();
   // Stores new bounds without moving anything (the window already moved).
   void StoreBounds(const TBounds& bounds) { bounds_ = bounds; }

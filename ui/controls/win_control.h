@@ -46,11 +46,12 @@ class TWinControl : public TControl {
   bool TabStop() const;
   void SetTabStop(bool tabStop);
 
-  // Width of the frame inside the window's edge that keeps children off it.
+  // Width of the frame that keeps aligned children off the edge: padding inside
+  // the client area, or (forms) a frame outside it.
   int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int width);
 
-  // Size of the client area (inside BorderWidth).
+  // Size of the client area.
   int ClientWidth() const;
   int ClientHeight() const;
   void SetClientSize(int width, int height);
@@ -95,6 +96,9 @@ class TWinControl : public TControl {
   void FontChanged() override;
   void ColorChanged() override;
 
+  // Forms draw BorderWidth as a frame outside the client area.
+  void SetBorderAsFrame() { borderIsFrame_ = true; }
+
   // Paints the background and the graphic children (own window class only).
   void PaintWindow(HDC dc, const RECT& area);
 
@@ -114,6 +118,8 @@ class TWinControl : public TControl {
   bool ownClass_ = false;
   std::vector<TControl*> controls_;
   int borderWidth_ = 0;
+  bool borderIsFrame_ = false;
+  bool aligning_ = false;
   TFontHandle fontHandle_;
   TBrushHandle brush_;
 };

@@ -1,0 +1,77 @@
+#include "ui/application.h"
+
+#include <commctrl.h>
+
+#include "system/components.h"
+#include "ui/controls/form.h"
+#include "ui/screen.h"
+
+TApplication::TApplication() : TComponent(nullptr) {
+  INITCOMMONCONTROLSEX classes{};
+  classes.dwSize = sizeof(classes);
+  classes.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS;
+  InitCommonControlsEx(&classes);
+  SetApplicationComponent(this);
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  SetApplicationComponent(nullptr);
+}
+
+void TApplication::AdoptForm(TCustomForm* form) {
+  if (!mainForm_) mainForm_ = form;
+  form->DoCreate();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  if (operation == TOperation::Remove && component == mainForm_) mainForm_ = nullptr;
+}
+
+bool TApplication::IsFormMessage(MSG& message) {
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (!dynamic_cast<TCustomForm*>(TWinControl::FromHandle(root))) return false;
+  return IsDialogMessageW(root, &message) != FALSE;
+}
+
+void TApplication::Run() {
+  MSG message;
+  while (!terminated_) {
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+      terminated_ = true;
+      break;
+    }
+    if (IsFormMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      terminated_ = true;
+      return;
+    }
+    if (IsFormMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+// One translation unit for both objects: the screen object outlives the
+// application object (the forms still ask it for the cursor while they go).
+namespace {
+TScreen screenObject;
+TApplication applicationObject;
+}  // namespace
+
+TScreen* Screen = &screenObject;
+TApplication* Application = &applicationObject;

@@ -1,0 +1,132 @@
+#include "ui/controls/form.h"
+
+#include "ui/application.h"
+#include "ui/screen.h"
+
+namespace {
+
+DWORD StyleFor(const TFormArgs& args) {
+  DWORD style = WS_CLIPCHILDREN;
+  switch (args.borderStyle) {
+    case bsNone:
+      style |= WS_POPUP;
+      break;
+    case bsToolWindow:
+    case bsSingle:
+      style |= WS_POPUP | WS_CAPTION;
+      break;
+    case bsSizeable:
+      style |= WS_OVERLAPPEDWINDOW & ~WS_SYSMENU;
+      break;
+  }
+  if (args.systemMenu) style |= WS_SYSMENU;
+  return style;
+}
+
+DWORD ExStyleFor(const TFormArgs& args) {
+  DWORD exStyle = WS_EX_CONTROLPARENT;
+  if (args.borderStyle == bsToolWindow) exStyle |= WS_EX_TOOLWINDOW;
+  if (args.formStyle == fsStayOnTop) exStyle |= WS_EX_TOPMOST;
+  return exStyle;
+}
+
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* owner, const TFormArgs& args)
+    : TWinControl(owner),
+      formStyle_(args.formStyle),
+      windowState_(args.windowState),
+      position_(args.position) {
+  SetName(args.name);
+  SetVisible(false);
+  SetFont(args.font);
+  SetColor(args.color);
+  SetBorderAsFrame();
+  SetBorderWidth(args.borderWidth);
+  DWORD style = StyleFor(args);
+  DWORD exStyle = ExStyleFor(args);
+  RECT frame{0, 0, args.bounds.width + 2 * args.borderWidth, args.bounds.height + 2 * args.borderWidth};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  CreateHandle(
+      {.style = style,
+       .exStyle = exStyle,
+       .bounds = {args.bounds.left, args.bounds.top, frame.right - frame.left, frame.bottom - frame.top}});
+  SetText(args.caption);
+}
+
+TCustomForm::~TCustomForm() {
+  // Owned components go while the form's own state still exists.
+  DestroyComponents();
+}
+
+void TCustomForm::DoCreate() {
+  if (created_) return;
+  created_ = true;
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::Show() {
+  if (position_ == poScreenCenter && Screen)
+    SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::SetVisible(bool visible) {
+  if (visible) closed_ = false;
+  TControl::SetVisible(visible);
+  if (!Handle()) return;
+  if (!visible)
+    ShowWindow(Handle(), SW_HIDE);
+  else
+    ShowWindow(Handle(), windowState_ == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+}
+
+void TCustomForm::Close() {
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
+  closed_ = true;
+  if (Application && Application->MainForm() == this)
+    Application->Terminate();
+  else
+    Hide();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle style) {
+  formStyle_ = style;
+  if (Handle())
+    SetWindowPos(Handle(), style == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState state) {
+  windowState_ = state;
+  if (Handle() && Visible()) ShowWindow(Handle(), state == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
+}
+
+void TCustomForm::BringToFront() {
+  if (Handle()) SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+bool TCustomForm::Active() const { return Handle() && GetActiveWindow() == Handle(); }
+
+LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
+      break;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
+}

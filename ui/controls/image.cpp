@@ -1,0 +1,32 @@
+#include "ui/controls/image.h"
+
+TImage::TImage(TComponent* owner, const TImageArgs& args)
+    : TGraphicControl(owner), transparent_(args.transparent), autoSize_(args.autoSize) {
+  ApplyArgs(args.control);
+}
+
+void TImage::SetPicture(TBitmapHandle picture) {
+  Invalidate();
+  picture_ = std::move(picture);
+  BITMAP info{};
+  if (autoSize_ && picture_ && GetObjectW(picture_.Get(), sizeof(info), &info))
+    SetBounds(Left(), Top(), info.bmWidth, info.bmHeight);
+  Invalidate();
+}
+
+void TImage::Paint(HDC dc) {
+  BITMAP info{};
+  if (!picture_ || !GetObjectW(picture_.Get(), sizeof(info), &info)) return;
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, picture_.Get());
+  if (transparent_) {
+    // The picture's bottom-left pixel gives its transparent colour.
+    COLORREF transparentColor = GetPixel(source, 0, info.bmHeight - 1);
+    TransparentBlt(dc, Left(), Top(), info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
+                   transparentColor);
+  } else {
+    BitBlt(dc, Left(), Top(), info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+  }
+  SelectObject(source, old);
+  DeleteDC(source);
+}
