@@ -1,16 +1,10 @@
 #include "system/components.h"
 
+#include "system/ascii_text.h"
+
 namespace {
 
 TComponent* applicationComponent = nullptr;
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 void CollectUnder(const TComponent* owner, std::string_view className, std::vector<TComponent*>& list) {
   for (int i = 0; i < owner->ComponentCount(); ++i) {

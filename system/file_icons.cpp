@@ -2,17 +2,12 @@
 
 #include <shellapi.h>
 
+#include "system/ascii_text.h"
 #include "system/os_env.h"
 #include "system/processes.h"
 #include "system/win_handles.h"
 
 namespace {
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // The value stored under `key`, or false when the index has none.
 bool Lookup(const TStringList& index, const std::string& key, int& value) {
@@ -64,6 +59,15 @@ int TMokFileIcons::IconForFile(const std::string& path) {
   return index;
 }
 
+std::string TMokFileIcons::FirstProcessMatching(const std::string& name) {
+  TStringList processes;
+  ++ProcessListings;
+  ListProcesses(true, false, processes);
+  for (int i = 0; i < processes.Count(); ++i)
+    if (LowerAscii(processes[i]).find(name) != std::string::npos) return processes[i];
+  return {};
+}
+
 int TMokFileIcons::IconForProcessPath(const std::string& path) {
   std::string key = LowerAscii(path);
   int index = -1;
@@ -77,23 +81,15 @@ int TMokFileIcons::IconForProcessPath(const std::string& path) {
 
   size_t separator = key.find_last_of("\\:");
   std::string name = separator == std::string::npos ? key : key.substr(separator + 1);
-  std::string found;
-  {
-    TStringList processes;
-    ++ProcessListings;
-    ListProcesses(true, false, processes);
-    for (int i = 0; i < processes.Count(); ++i) {
-      if (LowerAscii(processes[i]).find(name) != std::string::npos) {
-        found = processes[i];
-        break;
-      }
-    }
+  // A drive-relative key whose file name was asked for before needs no listing.
+  if (!Lookup(PathIndex, name, index)) {
+    std::string found = FirstProcessMatching(name);
+    // No process matches: no shell query for an empty path, the fallback directly.
+    index = found.empty() ? UnmatchedIcon : IconForFile(found);
+    if (index == UnreadableIcon) index = UnmatchedIcon;
   }
-  index = IconForFile(found);
-  if (index == UnreadableIcon) index = UnmatchedIcon;
   if (index != -1) {
     Store(PathIndex, name, index);
-    // A key with a drive colon is answered from the cache too, not by another listing.
     Store(PathIndex, key, index);
   }
   return index;

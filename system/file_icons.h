@@ -45,6 +45,9 @@ class TMokFileIcons : public TObject {
   int UnreadableIcon = 0;
   int UnmatchedIcon = 0;
 
+  // The first listed process whose lowered text contains `name`, or "".
+  std::string FirstProcessMatching(const std::string& name);
+
   // How often the shell was asked and the processes were listed (for diagnostics).
   int ShellQueries = 0;
   int ProcessListings = 0;

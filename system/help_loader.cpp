@@ -1,5 +1,6 @@
 #include "system/help_loader.h"
 
+#include "system/os_env.h"
 #include "system/win_handles.h"
 
 namespace {
@@ -17,11 +18,6 @@ struct THelpControl {
 THelpControl& HelpControl() {
   static THelpControl control;
   return control;
-}
-
-bool IsFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // Text of a folder call into a MAX_PATH + 1 buffer, one trailing backslash removed.
@@ -64,7 +60,7 @@ void ExpandSystemRootPrefix(std::string& path) {
 std::string FindHelpControlPath() {
   std::string path = RegisteredHelpControl();
   ExpandSystemRootPrefix(path);
-  if (!path.empty() && !IsFile(path)) path.clear();
+  if (!path.empty() && !FileExists(path)) path.clear();
   if (path.empty()) path = FolderOf(GetSystemDirectoryA) + "\\" + kHelpControlFile;
   return path;
 }
@@ -75,7 +71,7 @@ void LoadHelpControl() {
   control.library.Reset(LoadLibraryA(kHelpControlFile));
   if (!control.library) {
     std::string path = FindHelpControlPath();
-    if (!path.empty() && IsFile(path)) control.library.Reset(LoadLibraryA(path.c_str()));
+    if (!path.empty() && FileExists(path)) control.library.Reset(LoadLibraryA(path.c_str()));
   }
   if (!control.library) return;
   HMODULE library = control.library.Get();

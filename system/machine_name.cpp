@@ -1,16 +1,7 @@
 #include <string>
 
+#include "system/ascii_text.h"
 #include "system/os_env.h"
-
-namespace {
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-}  // namespace
 
 std::string NormalizeMachineName(const std::string& machine) {
   if (LowerAscii(machine) == "local") return "localhost";

@@ -80,3 +80,8 @@ bool SetWindowTopmost(HWND window, bool topmost, bool redraw) {
   if (!redraw) flags |= SWP_NOREDRAW;
   return SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags) != FALSE;
 }
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}

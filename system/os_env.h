@@ -90,3 +90,6 @@ bool IsLocalMachineName(const std::string& machine);
 
 // SetWindowPos into (true) or out of the topmost band, keeping position and size.
 bool SetWindowTopmost(HWND window, bool topmost, bool redraw);
+
+// A file (not a directory) exists at `path`.
+bool FileExists(const std::string& path);

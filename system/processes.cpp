@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "system/ascii_text.h"
 #include "system/entry_points.h"
 #include "system/os_env.h"
 #include "system/win_handles.h"
@@ -16,22 +17,11 @@ using TGetModuleFileNameExA = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
 
 const char kIdleProcessName[] = "System Idle Process";
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-bool IsFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // Candidate `folder` + `tail`; "" when the folder is unknown, so no rooted path is probed.
 std::string FileIn(const std::string& folder, const std::string& tail) {
   if (folder.empty()) return {};
   std::string path = folder + tail;
-  return IsFile(path) ? path : std::string();
+  return FileExists(path) ? path : std::string();
 }
 
 void WalkProcesses(HANDLE snapshot, TProcessWalk first, TProcessWalk next, bool lowerCase,
@@ -111,7 +101,7 @@ std::string SearchPathHit(DWORD result, const char* buffer, DWORD bufferSize) {
 std::string LocateImageFile(const std::string& name) {
   std::string lowered = LowerAscii(name);
   if (lowered == "system" || lowered == "system idle process") return name;
-  if (IsFile(name)) return name;
+  if (FileExists(name)) return name;
 
   char buffer[MAX_PATH] = {};
   DWORD result = SearchPathA(nullptr, name.c_str(), nullptr, MAX_PATH, buffer, nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "system/ascii_text.h"
 #include "system/os_env.h"
 
 bool Wow64ViewEnabled = false;
@@ -12,12 +13,6 @@ namespace {
 
 // Values are read into a buffer of the registry's largest ordinary value size.
 constexpr DWORD kValueBufferSize = 32767;
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // The root to open under: `root` itself, or the remote machine's through `remote`.
 LONG ConnectRoot(const std::string& machine, HKEY root, bool allowRemote, TRegKey& remote, HKEY& base) {

@@ -1,0 +1,119 @@
+#include "system/help_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "system/os_env.h"
+#include "test_support.h"
+
+namespace {
+
+const char kRegistration[] =
+    "Software\\Classes\\CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32";
+
+TEST(HelpLoader, LoadsWinesControlOnce) {
+  ASSERT_EQ(HelpControlHandle(), nullptr);
+  UnloadHelpControl();  // not loaded: nothing happens
+  ASSERT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
+
+  LoadHelpControl();
+  HMODULE loaded = HelpControlHandle();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), loaded);
+  EXPECT_EQ(reinterpret_cast<void*>(HtmlHelpAEntry()),
+            reinterpret_cast<void*>(GetProcAddress(loaded, "HtmlHelpA")));
+  EXPECT_EQ(reinterpret_cast<void*>(HtmlHelpWEntry()),
+            reinterpret_cast<void*>(GetProcAddress(loaded, "HtmlHelpW")));
+  EXPECT_EQ(HtmlHelpDefaultEntry(), HtmlHelpAEntry());
+  EXPECT_NE(HtmlHelpWEntry(), nullptr);
+
+  LoadHelpControl();
+  EXPECT_EQ(HelpControlHandle(), loaded);
+  UnloadHelpControl();
+  EXPECT_EQ(HelpControlHandle(), nullptr);
+  EXPECT_EQ(HtmlHelpAEntry(), nullptr);
+  EXPECT_EQ(HtmlHelpWEntry(), nullptr);
+  EXPECT_EQ(HtmlHelpDefaultEntry(), nullptr);
+  // One unload frees it: the second load took no second reference.
+  EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
+}
+
+TEST(HelpLoader, ExpandsOnlyALeadingSystemRoot) {
+  std::string windows = GetWindowsFolder();
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"%SystemRoot%\\System32\\hhctrl.ocx", windows + "\\System32\\hhctrl.ocx"},
+      {"%SYSTEMROOT%\\x", windows + "\\x"},
+      {"%systemroot%", windows},
+      {"%sYsTeMrOoT%x", windows + "x"},
+      {"%SystemRoot", "%SystemRoot"},
+      {"%SystemRoo%\\x", "%SystemRoo%\\x"},
+      {"%windir%\\System32\\hhctrl.ocx", "%windir%\\System32\\hhctrl.ocx"},
+      {"x%SystemRoot%", "x%SystemRoot%"},
+      {"C:\\%SystemRoot%", "C:\\%SystemRoot%"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.in;
+    ExpandSystemRootPrefix(path);
+    EXPECT_EQ(path, c.out) << c.in;
+  }
+}
+
+// Replaces the machine's registration of the control while it lives.
+class TRegistration {
+ public:
+  explicit TRegistration(const std::string& value) {
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistration, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                    key_.Put(), nullptr);
+    char previous[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH;
+    hadPrevious_ = RegQueryValueExA(key_.Get(), nullptr, nullptr, &previousType_,
+                                    reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS;
+    previous_.assign(previous, strnlen(previous, size));
+    Set(REG_EXPAND_SZ, value);
+  }
+  ~TRegistration() {
+    if (hadPrevious_)
+      Set(previousType_, previous_);
+    else
+      RegDeleteValueA(key_.Get(), nullptr);
+  }
+
+ private:
+  void Set(DWORD type, const std::string& value) {
+    EXPECT_EQ(RegSetValueExA(key_.Get(), nullptr, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                             static_cast<DWORD>(value.size() + 1)),
+              ERROR_SUCCESS);
+  }
+  TRegKey key_;
+  bool hadPrevious_ = false;
+  DWORD previousType_ = REG_SZ;
+  std::string previous_;
+};
+
+TEST(HelpLoader, FindsTheRegisteredControl) {
+  std::string path = FindHelpControlPath();
+  EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_EQ(LowerAscii(path.substr(path.size() - 11)), "\\hhctrl.ocx");
+}
+
+TEST(HelpLoader, RegisteredPathsExpandedOrReplaced) {
+  std::string systemPath = GetSystemFolder() + "\\hhctrl.ocx";
+  {
+    // The letter case shows that the registered text was used, expanded.
+    TRegistration registration("%sYsTeMrOoT%\\SYSTEM32\\HHCTRL.OCX");
+    EXPECT_EQ(FindHelpControlPath(), GetWindowsFolder() + "\\SYSTEM32\\HHCTRL.OCX");
+  }
+  {
+    TRegistration registration("C:\\no\\such\\folder\\hhctrl.ocx");
+    EXPECT_EQ(FindHelpControlPath(), systemPath);
+  }
+  {
+    TRegistration registration("");
+    EXPECT_EQ(FindHelpControlPath(), systemPath);
+  }
+}
+
+}  // namespace
