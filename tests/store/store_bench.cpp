@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
     for (const auto& kind : kinds) {
       const std::string pool = std::string(op) + "/pool/" + kind.kind;
       const std::string base = std::string(op) + "/baseline/" + kind.kind;
-      std::printf("| %s of 1,000,000 %s: slot table / hash-map baseline | %.2f (%.1f ms vs %.1f ms) |\n", op,
+      std::printf("| %s of 1,000,000 %s: slot table / hash-map baseline | %.2f (%.2f ms vs %.2f ms) |\n", op,
                   kind.kind, ms(pool) / ms(base), ms(pool), ms(base));
     }
   std::printf("| TMokDb: first record of an empty store (creates 10 fields) | %.2f ms |\n",
