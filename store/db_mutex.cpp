@@ -48,6 +48,9 @@ namespace {
 
 std::recursive_mutex dbMutex;
 std::atomic<bool> dbMutexCreated{false};
+// Levels this thread holds: an unlock without a matching lock (taken before the
+// mutex existed) is ignored, as ReleaseMutex refuses it on Windows.
+thread_local int heldLevels = 0;
 
 }  // namespace
 
@@ -61,11 +64,15 @@ void CloseDbMutex() { dbMutexCreated = false; }
 bool DbMutexCreated() { return dbMutexCreated; }
 
 void LockDbMutex() {
-  if (dbMutexCreated) dbMutex.lock();
+  if (!dbMutexCreated) return;
+  dbMutex.lock();
+  ++heldLevels;
 }
 
 void UnlockDbMutex() {
-  if (dbMutexCreated) dbMutex.unlock();
+  if (heldLevels == 0) return;
+  --heldLevels;
+  dbMutex.unlock();
 }
 
 #endif

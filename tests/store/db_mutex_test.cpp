@@ -51,6 +51,9 @@ TEST(DbMutex, WithoutTheMutexLockingReturnsAtOnce) {
 
   EXPECT_TRUE(CreateDbMutex());
   EXPECT_TRUE(CreateDbMutex());  // a second call keeps the first mutex
+  UnlockDbMutex();               // not held: ignored
+  LockDbMutex();
+  UnlockDbMutex();
   CloseDbMutex();
   EXPECT_FALSE(DbMutexCreated());
 }
