@@ -6,6 +6,7 @@
 // calls UpdateView once after a batch.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,6 @@ class TMokDbView : public TComponent {
   void SaveSelection();
   void RestoreSelection();
   void SyncColumns();
-  void Watch(TComponent* component);
-  void Unwatch(TComponent* component);
 
   TMokDb* data_ = nullptr;
   TMokDb* sourceData_ = nullptr;
@@ -105,7 +104,7 @@ class TMokDbView : public TComponent {
   bool running_ = false;
   bool changed_ = false;
   bool autoColumns_ = false;
-  TMokFsStringList* sortIndex_ = nullptr;  // owned; null while unsorted
+  std::unique_ptr<TMokFsStringList> sortIndex_;  // null while unsorted
   TListView* listView_ = nullptr;
   int selectedRecord_ = -1;
   bool sortAscending_ = true;

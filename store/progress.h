@@ -13,6 +13,7 @@
 class TProgressForm : public TForm {
  public:
   explicit TProgressForm(TComponent* owner);
+  ~TProgressForm() override;
   QUELLON_CLASS_INFO(TProgressForm, TForm)
 
   TProgressBar* ProgressBarProgress = nullptr;

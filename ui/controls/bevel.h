@@ -4,7 +4,7 @@
 #include "ui/controls/control.h"
 
 struct TBevelArgs {
-  TControlArgs control;
+  TControlArgs control{};
 };
 
 class TBevel : public TGraphicControl {

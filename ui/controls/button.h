@@ -4,8 +4,8 @@
 #include "ui/controls/win_control.h"
 
 struct TButtonArgs {
-  TControlArgs control;
-  std::string caption;
+  TControlArgs control{};
+  std::string caption{};
   bool tabStop = true;
 };
 

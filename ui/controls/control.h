@@ -34,17 +34,17 @@ struct TBounds {
 
 // The creation arguments every control takes (a row of a form resource).
 struct TControlArgs {
-  std::string name;
+  std::string name{};
   TWinControl* parent = nullptr;  // null: `parentName` in the owner, else the owner itself
-  std::string parentName;
-  TBounds bounds;
+  std::string parentName{};
+  TBounds bounds{};
   TAlign align = alNone;
   TAnchors anchors = akLeft | akTop;
   bool visible = true;
   bool enabled = true;
-  std::optional<TFontSpec> font;  // none: the parent's font
-  std::optional<TColor> color;    // none: the parent's colour
-  int tabOrder = -1;              // windowed controls: -1 appends to the parent's tab order
+  std::optional<TFontSpec> font{};  // none: the parent's font
+  std::optional<TColor> color{};    // none: the parent's colour
+  int tabOrder = -1;                // windowed controls: -1 appends to the parent's tab order
 };
 
 class TControl : public TComponent {

@@ -18,9 +18,9 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
 // The form resource's window settings.
 struct TFormArgs {
-  std::string name;
-  std::string caption;
-  TBounds bounds;  // left and top on the screen; width and height of the client area
+  std::string name{};
+  std::string caption{};
+  TBounds bounds{};  // left and top on the screen; width and height of the client area
   TFormBorderStyle borderStyle = bsSizeable;
   bool systemMenu = true;  // the border icons; false: none
   TWindowState windowState = wsNormal;
@@ -28,7 +28,7 @@ struct TFormArgs {
   TPosition position = poDesigned;
   int borderWidth = 0;
   TColor color = clBtnFace;
-  TFontSpec font;
+  TFontSpec font{};
 };
 
 class TCustomForm : public TWinControl {

@@ -6,7 +6,7 @@
 #include "ui/graphics/gdi_object.h"
 
 struct TImageArgs {
-  TControlArgs control;
+  TControlArgs control{};
   bool transparent = true;
   bool autoSize = true;  // the bounds follow the picture's size
 };

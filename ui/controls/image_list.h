@@ -9,7 +9,7 @@
 #include "ui/component.h"
 
 struct TImageListArgs {
-  std::string name;
+  std::string name{};
   int width = 16;
   int height = 16;
 };

@@ -5,8 +5,8 @@
 #include "ui/graphics/gdi_object.h"
 
 struct TLabelArgs {
-  TControlArgs control;
-  std::string caption;
+  TControlArgs control{};
+  std::string caption{};
   bool transparent = true;
   bool autoSize = false;  // true: the bounds follow the caption's extent
 };

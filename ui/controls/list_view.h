@@ -22,7 +22,7 @@ class TListView;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 struct TListColumnArgs {
-  std::string caption;
+  std::string caption{};
   int width = 50;
   TAlignment alignment = taLeftJustify;
 };
@@ -46,8 +46,8 @@ using TLVOwnerDataHintEvent = std::function<void(TObject* sender, int startIndex
 using TLVColumnClickEvent = std::function<void(TObject* sender, int columnIndex)>;
 
 struct TListViewArgs {
-  TControlArgs control;
-  std::vector<TListColumnArgs> columns;
+  TControlArgs control{};
+  std::vector<TListColumnArgs> columns{};
   bool ownerData = false;
   bool multiSelect = false;
   bool rowSelect = false;

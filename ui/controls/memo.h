@@ -4,8 +4,8 @@
 #include "ui/controls/win_control.h"
 
 struct TMemoArgs {
-  TControlArgs control;
-  std::string text;  // lines separated by CR LF
+  TControlArgs control{};
+  std::string text{};  // lines separated by CR LF
   bool border = false;
   bool readOnly = false;
   bool verticalScrollBar = false;

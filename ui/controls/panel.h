@@ -4,7 +4,7 @@
 #include "ui/controls/win_control.h"
 
 struct TPanelArgs {
-  TControlArgs control;
+  TControlArgs control{};
   int borderWidth = 0;
 };
 

@@ -4,7 +4,7 @@
 #include "ui/controls/win_control.h"
 
 struct TProgressBarArgs {
-  TControlArgs control;
+  TControlArgs control{};
   int max = 100;
 };
 

@@ -28,6 +28,15 @@ ATOM OwnClassAtom(WNDPROC procedure) {
 
 int nextControlId = 100;
 
+// GetWindowSubclass is exported by ordinal only on some systems, and the x86_64
+// import library lacks it: bind it once at run time.
+BOOL FindSubclassData(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR* refData) {
+  using GetWindowSubclassFn = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR*);
+  static const auto getWindowSubclass = reinterpret_cast<GetWindowSubclassFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), MAKEINTRESOURCEA(411))));
+  return getWindowSubclass && getWindowSubclass(window, procedure, id, refData);
+}
+
 }  // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -78,7 +87,7 @@ TWinControl* TWinControl::FromHandle(HWND window) {
   if (GetClassLongPtrW(window, GCW_ATOM) == OwnClassAtom(&OwnClassProc))
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   DWORD_PTR refData = 0;
-  if (GetWindowSubclass(window, &SubclassProc, kSubclassId, &refData))
+  if (FindSubclassData(window, &SubclassProc, kSubclassId, &refData))
     return reinterpret_cast<TWinControl*>(refData);
   return nullptr;
 }

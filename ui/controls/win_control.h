@@ -19,7 +19,7 @@ struct TCreateParams {
   const wchar_t* className = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
-  TBounds bounds;
+  TBounds bounds{};
   HWND parent = nullptr;
 };
 
