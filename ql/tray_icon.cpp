@@ -9,6 +9,9 @@ namespace ql {
 
 HICON TrayIcon = nullptr;
 
+// The XP layout's size is 952 bytes in the shipped 32-bit program.
+static_assert(sizeof(void*) != 4 || NOTIFYICONDATAW_V3_SIZE == 952);
+
 void UpdateTrayIcon(bool add) {
   NOTIFYICONDATAW data = {};
   // The Windows XP layout: understood by every shell from XP on.

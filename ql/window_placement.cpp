@@ -3,11 +3,12 @@
 namespace ql {
 
 namespace {
-// One axis: centred, then moved in from the far edge, then from the near edge.
+// One axis: centred, then moved in from the far edge and last from the near
+// edge, so a window larger than the work area starts at its left or top edge.
 LONG CenteredOnAxis(LONG referenceStart, LONG referenceExtent, LONG extent, LONG areaStart, LONG areaEnd) {
   LONG position = referenceStart + (referenceExtent - extent) / 2;  // truncates toward zero
-  if (position < areaStart) return areaStart;
-  if (position + extent > areaEnd) return areaEnd - extent;
+  if (position + extent > areaEnd) position = areaEnd - extent;
+  if (position < areaStart) position = areaStart;
   return position;
 }
 }  // namespace

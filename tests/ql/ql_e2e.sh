@@ -1,0 +1,131 @@
+# Sourced by QL's end-to-end scenarios: $1 harness folder, $2 program folder.
+# Each scenario runs in its own prefix copy and wineserver (tests/harness/scenario.sh).
+set -uo pipefail
+HARNESS=$1
+BIN=$2
+# shellcheck disable=SC1091
+. "$(dirname "${BASH_SOURCE[0]}")/../harness/scenario.sh"
+
+FAILURES=0
+ok() { echo "  ok    $*"; }
+fail() {
+  echo "  FAIL  $*"
+  FAILURES=$((FAILURES + 1))
+}
+check() { # description, command...
+  local what=$1
+  shift
+  if "$@"; then ok "$what"; else fail "$what"; fi
+}
+finish() {
+  echo "$FAILURES failure(s)"
+  [ "$FAILURES" -eq 0 ]
+}
+
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# wait_until SECONDS COMMAND...: polls every 0.2 s until the command succeeds.
+wait_until() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt "$end" ]; do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
+# ql_scenario NAME [with-probe]: a fresh prefix; $APP holds QL.exe (in a
+# folder with a blank, as "Program Files" has) and, with "with-probe", the
+# probe as RESUME.EXE that records to $PROBE_OUT and waits for $PROBE_RELEASE.
+ql_scenario() {
+  scenario_begin "$HARNESS" "$1"
+  WORK="$SCENARIO_PREFIX/work"
+  APP="$WORK/Quellon app"
+  mkdir -p "$APP"
+  cp "$BIN/QL.exe" "$APP/QL.exe"
+  PROBE_OUT="$WORK/probe.txt"
+  PROBE_RELEASE="$WORK/release"
+  if [ "${2:-}" = with-probe ]; then
+    cp "$BIN/probe.exe" "$APP/RESUME.EXE"
+    export QUELLON_PROBE_OUT QUELLON_PROBE_RELEASE QUELLON_PROBE_RESUME=1
+    QUELLON_PROBE_OUT=$(winpath "$PROBE_OUT")
+    QUELLON_PROBE_RELEASE=$(winpath "$PROBE_RELEASE")
+  fi
+  QL_PID=""
+}
+
+# ql_start ARGS...: starts QL.exe in the background; QL_PID is the launcher's pid,
+# whose exit status is QL's exit code.
+ql_start() {
+  "$WINE" "$APP/QL.exe" "$@" >"$WORK/ql.log" 2>&1 </dev/null &
+  QL_PID=$!
+}
+
+# await_exit SECONDS PID: sets EXIT_CODE to the exit status of a child of this
+# shell once it has ended, or to "running" (not in a subshell: wait needs the parent).
+await_exit() {
+  local end=$((SECONDS + $1))
+  while kill -0 "$2" 2>/dev/null && [ $SECONDS -lt "$end" ]; do sleep 0.2; done
+  if kill -0 "$2" 2>/dev/null; then EXIT_CODE=running; return; fi
+  wait "$2"
+  EXIT_CODE=$?
+}
+
+# wintool ARGS...: runs the window tool; its exit code is the result.
+wintool() { "$WINE" "$BIN/wintool.exe" "$@" >/dev/null 2>&1 </dev/null; }
+
+# window_state CLASS: the "find" line of the first window of that class.
+window_state() {
+  wintool find "$1" "$(winpath "$WORK/find.txt")"
+  cat "$WORK/find.txt" 2>/dev/null
+}
+host_window_state() { window_state Quellon; }
+host_window_visible() { host_window_state | grep -q "visible=1"; }
+host_window_hidden() { host_window_state | grep -q "visible=0"; }
+host_window_exists() { host_window_state | grep -q "^hwnd="; }
+host_hwnd() { host_window_state | sed -n 's/^hwnd=\([0-9]*\).*/\1/p'; }
+
+# post MESSAGE WPARAM LPARAM: posts to QL's window.
+post() { wintool post Quellon "$@"; }
+
+# reg_value KEY NAME: the data of a registry value ("" when missing).
+reg_value() {
+  "$WINE" reg query "$1" /v "$2" >"$WORK/reg.txt" 2>&1 </dev/null || { echo ""; return; }
+  sed -n "s/^ *$2 *REG_[A-Z_]* *//p" "$WORK/reg.txt" | tr -d '\r'
+}
+reg_add() { "$WINE" reg add "$@" /f >/dev/null 2>&1 </dev/null; }
+reg_delete() { "$WINE" reg delete "$@" /f >/dev/null 2>&1 </dev/null; }
+SETTINGS_KEY='HKCU\Software\Corvanti Sp\Quellon'
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+
+# X window of QL's information window while it is shown.
+host_x_window() { xdotool search --onlyvisible --name '^Quellon$' 2>/dev/null | head -1; }
+
+# focus_target: a small shown Wine window that takes the X focus while QL's is hidden.
+focus_target() {
+  "$WINE" "$BIN/wintool.exe" sink QuellonTestFocus "$(winpath "$WORK/focus.txt")" shown >/dev/null 2>&1 </dev/null &
+  wait_until 30 grep -qs '^hwnd=' "$WORK/focus.txt"
+}
+
+# press KEYS: focuses a shown Wine window (so the keys reach Wine) and types them.
+press() {
+  local w
+  w=$(host_x_window)
+  [ -z "$w" ] && w=$(xdotool search --onlyvisible --name '^wintool sink$' 2>/dev/null | head -1)
+  [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null
+  sleep 0.3
+  xdotool key "$1"
+}
+
+probe_runs() { grep -c '^start$' "$PROBE_OUT" 2>/dev/null || echo 0; }
+probe_ended() { [ "$(grep -c '^end$' "$PROBE_OUT" 2>/dev/null || echo 0)" -ge "$1" ]; }
+probe_started() { [ "$(probe_runs)" -ge "$1" ]; }
+release_probe() { touch "$PROBE_RELEASE"; }
+
+# quit_host: the Exit button's command; EXIT_CODE is QL's exit code.
+quit_host() {
+  post 0x111 1026 0
+  await_exit 20 "$QL_PID"
+}

@@ -1,0 +1,82 @@
+// probe.exe: stands in for a program that another one starts (copied as
+// RESUME.EXE beside QL.exe). It records how it was started, may wait, may
+// resume the processes listed after "/" on its command line, and ends with 0.
+// Creates no window. Controlled by the environment (passed on by its starter):
+//   QUELLON_PROBE_OUT        file to append the record to (required)
+//   QUELLON_PROBE_RELEASE    wait until this file exists (at most QUELLON_PROBE_TIMEOUT_MS, default 120000)
+//   QUELLON_PROBE_DELAY_MS   or: sleep this long
+//   QUELLON_PROBE_RESUME=1   resume every process listed as "/<pid>;<pid>;..." before ending
+// Record: "start", "command_line=...", "desktop=...", "resumed=<n>" (with RESUME=1), "end".
+#include <windows.h>
+
+#include <cwctype>
+#include <string>
+
+#include "tool_io.h"
+
+namespace {
+
+std::wstring ThreadDesktopName() {
+  wchar_t name[MAX_PATH] = {};
+  DWORD needed = 0;
+  HDESK desktop = ::GetThreadDesktop(::GetCurrentThreadId());
+  if (!::GetUserObjectInformationW(desktop, UOI_NAME, name, sizeof(name), &needed)) return L"?";
+  return name;
+}
+
+void WaitForRelease(const std::wstring& releaseFile) {
+  DWORD timeout =
+      static_cast<DWORD>(tools::ParseNumber(tools::Environment(L"QUELLON_PROBE_TIMEOUT_MS", L"120000")));
+  for (DWORD waited = 0; waited < timeout; waited += 50) {
+    if (::GetFileAttributesW(releaseFile.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    ::Sleep(50);
+  }
+}
+
+// Resumes the processes after the first "/" of the command line; returns how many woke.
+int ResumeListed(const std::wstring& commandLine) {
+  using NtProcessCall = LONG(NTAPI*)(HANDLE);
+  auto resume = reinterpret_cast<NtProcessCall>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtResumeProcess")));
+  size_t slash = commandLine.find(L'/');
+  if (resume == nullptr || slash == std::wstring::npos) return 0;
+  int resumed = 0;
+  std::wstring number;
+  for (size_t i = slash + 1; i <= commandLine.size(); ++i) {
+    if (i < commandLine.size() && std::iswdigit(commandLine[i])) {
+      number += commandLine[i];
+      continue;
+    }
+    if (!number.empty()) {
+      HANDLE process =
+          ::OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, static_cast<DWORD>(tools::ParseNumber(number)));
+      if (process != nullptr) {
+        if (resume(process) >= 0) ++resumed;
+        ::CloseHandle(process);
+      }
+      number.clear();
+    }
+  }
+  return resumed;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  std::wstring out = tools::Environment(L"QUELLON_PROBE_OUT");
+  if (out.empty()) return 2;
+  std::wstring commandLine = ::GetCommandLineW();
+  tools::WriteTextFile(
+      out, L"start\ncommand_line=" + commandLine + L"\ndesktop=" + ThreadDesktopName() + L"\n", false);
+  std::wstring release = tools::Environment(L"QUELLON_PROBE_RELEASE");
+  if (!release.empty()) {
+    WaitForRelease(release);
+  } else {
+    ::Sleep(static_cast<DWORD>(tools::ParseNumber(tools::Environment(L"QUELLON_PROBE_DELAY_MS", L"0"))));
+  }
+  if (tools::Environment(L"QUELLON_PROBE_RESUME") == L"1") {
+    tools::WriteTextFile(out, L"resumed=" + std::to_wstring(ResumeListed(commandLine)) + L"\n", false);
+  }
+  tools::WriteTextFile(out, L"end\n", false);
+  return 0;
+}

@@ -1,0 +1,134 @@
+// wintool.exe: window and process helpers for tests driven from Linux.
+//   wintool find CLASS OUTFILE            writes "none", or "hwnd=<n> visible=<0|1> topmost=<0|1>
+//                                         toolwindow=<0|1> rect=<l>,<t>,<r>,<b> title=<text>"
+//   wintool post CLASS|#HWND MSG WPARAM LPARAM
+//                                         posts a message (numbers decimal or 0x hex); exit 1 when no window
+//   wintool sink CLASS LOGFILE [shown]    creates a window of class CLASS (hidden, or shown as a small
+//                                         window titled "wintool sink" that can take the X focus), writes
+//                                         "hwnd=<n>" and then one "msg=<n> wparam=<n> lparam=<n>" line per
+//                                         message from WM_USER on; ends on WM_CLOSE
+//   wintool texts CLASS OUTFILE           writes the texts of the window's children, one per line
+//                                         ("none" when there is no such window); CLASS "#32770" is a message
+//                                         box
+//   wintool ps OUTFILE                    one "<pid> <image name>" line per process, in snapshot order
+// "hwnd" numbers are the 32-bit handle values, as the registry stores them.
+#include <windows.h>
+// tlhelp32.h builds on windows.h.
+#include <tlhelp32.h>
+
+#include <string>
+
+#include "tool_io.h"
+
+namespace {
+
+std::wstring SinkLog;
+
+std::wstring Decimal(unsigned long long value) { return std::to_wstring(value); }
+
+HWND FindTarget(const std::wstring& classOrHandle) {
+  if (!classOrHandle.empty() && classOrHandle[0] == L'#') {
+    return static_cast<HWND>(LongToHandle(static_cast<LONG>(tools::ParseNumber(classOrHandle.substr(1)))));
+  }
+  return ::FindWindowW(classOrHandle.c_str(), nullptr);
+}
+
+int Find(const std::wstring& windowClass, const std::wstring& out) {
+  HWND window = ::FindWindowW(windowClass.c_str(), nullptr);
+  if (window == nullptr) return tools::WriteTextFile(out, L"none\n", true) ? 0 : 3;
+  RECT rect = {};
+  ::GetWindowRect(window, &rect);
+  LONG_PTR exStyle = ::GetWindowLongPtrW(window, GWL_EXSTYLE);
+  wchar_t title[256] = {};
+  ::GetWindowTextW(window, title, 256);
+  std::wstring line = L"hwnd=" + Decimal(HandleToUlong(window)) + L" visible=" +
+                      Decimal(::IsWindowVisible(window) ? 1 : 0) + L" topmost=" +
+                      Decimal((exStyle & WS_EX_TOPMOST) ? 1 : 0) + L" toolwindow=" +
+                      Decimal((exStyle & WS_EX_TOOLWINDOW) ? 1 : 0) + L" rect=" + std::to_wstring(rect.left) +
+                      L"," + std::to_wstring(rect.top) + L"," + std::to_wstring(rect.right) + L"," +
+                      std::to_wstring(rect.bottom) + L" title=" + title + L"\n";
+  return tools::WriteTextFile(out, line, true) ? 0 : 3;
+}
+
+int Post(const std::vector<std::wstring>& arguments) {
+  HWND window = FindTarget(arguments[1]);
+  if (window == nullptr || !::IsWindow(window)) return 1;
+  UINT message = static_cast<UINT>(tools::ParseNumber(arguments[2]));
+  WPARAM wParam = static_cast<WPARAM>(tools::ParseNumber(arguments[3]));
+  LPARAM lParam = static_cast<LPARAM>(tools::ParseNumber(arguments[4]));
+  return ::PostMessageW(window, message, wParam, lParam) ? 0 : 3;
+}
+
+LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_USER) {
+    tools::WriteTextFile(SinkLog,
+                         L"msg=" + Decimal(message) + L" wparam=" + Decimal(wParam) + L" lparam=" +
+                             Decimal(static_cast<unsigned long long>(lParam)) + L"\n",
+                         false);
+    return 0;
+  }
+  if (message == WM_CLOSE) {
+    ::PostQuitMessage(0);
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+int Sink(const std::wstring& windowClass, const std::wstring& log, bool shown) {
+  SinkLog = log;
+  WNDCLASSW sinkClass = {};
+  sinkClass.lpfnWndProc = SinkProc;
+  sinkClass.hInstance = ::GetModuleHandleW(nullptr);
+  sinkClass.lpszClassName = windowClass.c_str();
+  if (!::RegisterClassW(&sinkClass)) return 3;
+  HWND window = ::CreateWindowExW(0, windowClass.c_str(), L"wintool sink", WS_OVERLAPPEDWINDOW, 0, 0, 160, 60,
+                                  nullptr, nullptr, sinkClass.hInstance, nullptr);
+  if (window == nullptr) return 3;
+  if (shown) ::ShowWindow(window, SW_SHOWNOACTIVATE);
+  tools::WriteTextFile(log, L"hwnd=" + Decimal(HandleToUlong(window)) + L"\n", true);
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  return 0;
+}
+
+BOOL CALLBACK CollectChildText(HWND child, LPARAM texts) {
+  wchar_t text[1024] = {};
+  ::GetWindowTextW(child, text, 1024);
+  *reinterpret_cast<std::wstring*>(texts) += std::wstring(text) + L"\n";
+  return TRUE;
+}
+
+int ChildTexts(const std::wstring& windowClass, const std::wstring& out) {
+  HWND window = ::FindWindowW(windowClass.c_str(), nullptr);
+  if (window == nullptr) return tools::WriteTextFile(out, L"none\n", true) ? 0 : 3;
+  std::wstring texts;
+  ::EnumChildWindows(window, CollectChildText, reinterpret_cast<LPARAM>(&texts));
+  return tools::WriteTextFile(out, texts, true) ? 0 : 3;
+}
+
+int ListProcesses(const std::wstring& out) {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 3;
+  std::wstring text;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    text += Decimal(entry.th32ProcessID) + L" " + entry.szExeFile + L"\n";
+  }
+  ::CloseHandle(snapshot);
+  return tools::WriteTextFile(out, text, true) ? 0 : 3;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  std::vector<std::wstring> arguments = tools::Arguments();
+  if (arguments.size() == 3 && arguments[0] == L"find") return Find(arguments[1], arguments[2]);
+  if (arguments.size() == 5 && arguments[0] == L"post") return Post(arguments);
+  if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"sink") {
+    return Sink(arguments[1], arguments[2], arguments.size() == 4 && arguments[3] == L"shown");
+  }
+  if (arguments.size() == 3 && arguments[0] == L"texts") return ChildTexts(arguments[1], arguments[2]);
+  if (arguments.size() == 2 && arguments[0] == L"ps") return ListProcesses(arguments[1]);
+  return 2;
+}
