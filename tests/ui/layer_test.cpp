@@ -1,0 +1,351 @@
+// The component layer against Wine's user32 and comctl32: class names, layout,
+// tab order, access keys, form events, reflection and ownership.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "system/components.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/application.h"
+#include "ui/controls/bevel.h"
+#include "ui/controls/button.h"
+#include "ui/controls/form.h"
+#include "ui/controls/image.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/label.h"
+#include "ui/controls/list_view.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/progress_bar.h"
+#include "ui/screen.h"
+
+namespace {
+
+TControlArgs Docked(const char* name, const char* parent, TAlign align, TBounds bounds, int tabOrder = -1) {
+  TControlArgs args;
+  args.name = name;
+  args.parentName = parent ? parent : "";
+  args.align = align;
+  args.bounds = bounds;
+  args.tabOrder = tabOrder;
+  return args;
+}
+
+TFormArgs PlainForm(const char* name, int width, int height) {
+  TFormArgs args;
+  args.name = name;
+  args.caption = name;
+  args.bounds = {10, 10, width, height};
+  args.borderStyle = bsNone;
+  return args;
+}
+
+// A form laid out like the emergency window: docked panels, buttons in the
+// bottom panel (tab order given out of creation order), a memo, a list.
+class LayoutForm : public TForm {
+ public:
+  explicit LayoutForm(TComponent* owner) : TForm(owner, PlainForm("LayoutForm", 400, 300)) {
+    Top = new TPanel(this, {Docked("PanelTop", nullptr, alTop, {0, 0, 400, 50}), 0});
+    Side = new TPanel(this, {Docked("PanelSide", nullptr, alLeft, {0, 50, 60, 200}), 0});
+    Buttons = new TPanel(this, {Docked("PanelButtons", nullptr, alBottom, {0, 260, 400, 40}, 0), 8});
+    Rest = new TPanel(this, {Docked("PanelRest", nullptr, alClient, {60, 50, 340, 210}, 1), 4});
+    Exit = new TButton(this, {Docked("ButtonExit", "PanelButtons", alNone, {296, 2, 100, 25}, 2), "E&xit"});
+    Exit->SetAnchors(akTop | akRight);
+    First = new TButton(this,
+                        {Docked("ButtonFirst", "PanelButtons", alNone, {4, 2, 100, 25}, 0), "&End process"});
+    Second =
+        new TButton(this, {Docked("ButtonSecond", "PanelButtons", alNone, {108, 2, 100, 25}, 1), "&Resume"});
+    Memo = new TMemo(this,
+                     {.control = Docked("Memo", "PanelRest", alClient, {4, 4, 332, 202}), .text = "intro"});
+    Label = new TLabel(this,
+                       {.control = Docked("Label", "PanelTop", alNone, {5, 5, 200, 20}), .caption = "Title"});
+    Line = new TBevel(this, {Docked("Line", "PanelTop", alBottom, {0, 38, 400, 12})});
+  }
+  TPanel* Top;
+  TPanel* Side;
+  TPanel* Buttons;
+  TPanel* Rest;
+  TButton* Exit;
+  TButton* First;
+  TButton* Second;
+  TMemo* Memo;
+  TLabel* Label;
+  TBevel* Line;
+};
+
+TBounds WindowBounds(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void ExpectBounds(TControl* control, TBounds expected) {
+  SCOPED_TRACE(control->Name());
+  EXPECT_EQ(control->Left(), expected.left);
+  EXPECT_EQ(control->Top(), expected.top);
+  EXPECT_EQ(control->Width(), expected.width);
+  EXPECT_EQ(control->Height(), expected.height);
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    TBounds actual = WindowBounds(windowed->Handle());  // the window agrees with the object
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.width, expected.width);
+    EXPECT_EQ(actual.height, expected.height);
+  }
+}
+
+class LayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { form = new LayoutForm(Application); }
+  void TearDown() override {
+    if (form) form->Free();
+    Screen->SetCursor(crDefault);
+  }
+  LayoutForm* form = nullptr;
+};
+
+TEST_F(LayerTest, ClassChainsNameTWinControlForWindowedControlsOnly) {
+  struct Case {
+    TObject* object;
+    bool windowed;
+  };
+  TImageList images(nullptr);
+  TImage image(nullptr, {});
+  TProgressBar bar(form, {.control = Docked("Bar", "PanelTop", alNone, {0, 0, 50, 10})});
+  TListView list(form, {.control = Docked("List", "PanelRest", alNone, {0, 0, 50, 50})});
+  const Case cases[] = {{form, true},    {form->Top, true}, {form->Exit, true},   {form->Memo, true},
+                        {&bar, true},    {&list, true},     {form->Label, false}, {form->Line, false},
+                        {&image, false}, {&images, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object->ClassName());
+    EXPECT_EQ(InheritsFromClassName(c.object, "TWinControl"), c.windowed);
+    EXPECT_TRUE(InheritsFromClassName(c.object, "tcomponent"));
+  }
+  EXPECT_TRUE(InheritsFromClassName(form, "TCustomForm"));
+  EXPECT_TRUE(InheritsFromClassName(form->Label, "TGraphicControl"));
+}
+
+TEST_F(LayerTest, ApplicationIsTheRootOfTheComponentSearch) {
+  ASSERT_EQ(ApplicationComponent(), Application);
+  std::vector<TComponent*> found;
+  CollectComponentsByClass(nullptr, "TWinControl", found);
+  auto has = [&](TComponent* c) { return std::find(found.begin(), found.end(), c) != found.end(); };
+  EXPECT_TRUE(has(form));
+  EXPECT_TRUE(has(form->Buttons));
+  EXPECT_TRUE(has(form->Memo));
+  EXPECT_FALSE(has(form->Label));
+  EXPECT_EQ(form->FindComponent("buttonexit"), form->Exit);  // every control by its name
+}
+
+TEST_F(LayerTest, AlignmentDocksPanelsAndAnchorsKeepTheRightMargin) {
+  ASSERT_EQ(form->ClientWidth(), 400);
+  ASSERT_EQ(form->ClientHeight(), 300);
+  ExpectBounds(form->Top, {0, 0, 400, 50});
+  ExpectBounds(form->Buttons, {0, 260, 400, 40});
+  ExpectBounds(form->Side, {0, 50, 60, 210});
+  ExpectBounds(form->Rest, {60, 50, 340, 210});
+  ExpectBounds(form->Memo, {4, 4, 332, 202});  // inside the panel's border width 4
+  ExpectBounds(form->Line, {0, 38, 400, 12});
+  ExpectBounds(form->Exit, {296, 2, 100, 25});
+
+  form->SetClientSize(640, 480);
+  ExpectBounds(form->Top, {0, 0, 640, 50});
+  ExpectBounds(form->Buttons, {0, 440, 640, 40});
+  ExpectBounds(form->Side, {0, 50, 60, 390});
+  ExpectBounds(form->Rest, {60, 50, 580, 390});
+  ExpectBounds(form->Memo, {4, 4, 572, 382});
+  ExpectBounds(form->Exit, {536, 2, 100, 25});  // anchored right: 4 pixels from the edge
+  ExpectBounds(form->First, {4, 2, 100, 25});   // anchored left and top: unmoved
+
+  form->Side->Hide();  // hidden controls give their space away
+  ExpectBounds(form->Rest, {0, 50, 640, 390});
+}
+
+TEST_F(LayerTest, TabOrderFollowsTheGivenOrderAcrossPanels) {
+  ASSERT_EQ(form->First->TabOrder(), 0);
+  ASSERT_EQ(form->Second->TabOrder(), 1);
+  ASSERT_EQ(form->Exit->TabOrder(), 2);
+  form->Show();
+  PumpMessages();
+  form->First->SetFocus();
+  std::vector<HWND> visited;
+  for (int i = 0; i < 4; ++i) {
+    // Tab as the user types it: through the application's dialog navigation.
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+    Application->ProcessMessages();
+    visited.push_back(GetFocus());
+  }
+  const std::vector<HWND> expected{form->Second->Handle(), form->Exit->Handle(), form->Memo->Handle(),
+                                   form->First->Handle()};
+  EXPECT_EQ(visited, expected);
+}
+
+TEST_F(LayerTest, AccessKeysClickTheirButtons) {
+  std::vector<std::string> clicks;
+  for (TButton* b : {form->First, form->Second, form->Exit})
+    b->OnClick = [&clicks](TObject* sender) { clicks.push_back(static_cast<TButton*>(sender)->Name()); };
+  form->Show();
+  PumpMessages();
+  form->First->SetFocus();
+  for (char key : {'x', 'r', 'e'}) {
+    PostMessageW(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(key), 0x20000001);  // Alt held
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ButtonExit", "ButtonSecond", "ButtonFirst"}));
+  form->Second->SetEnabled(false);
+  clicks.clear();
+  form->Second->PerformClick();
+  SendMessageW(form->Exit->Handle(), BM_CLICK, 0, 0);  // reflected BN_CLICKED
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ButtonExit"}));
+}
+
+TEST_F(LayerTest, CloseAsksOnCloseAndHidesOrStays) {
+  int closes = 0;
+  TCloseAction answer = caHide;
+  form->OnClose = [&](TObject* sender, TCloseAction& action) {
+    EXPECT_EQ(sender, form);
+    EXPECT_EQ(action, caHide);
+    ++closes;
+    action = answer;
+  };
+  form->Show();
+  ASSERT_TRUE(IsWindowVisible(form->Handle()));
+  answer = caNone;
+  SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(form->Closed());
+  answer = caHide;
+  form->Close();
+  EXPECT_EQ(closes, 2);
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+  EXPECT_TRUE(form->Closed());
+  EXPECT_FALSE(Application->Terminated());  // not the main form
+}
+
+TEST_F(LayerTest, ActivationRaisesOnActivate) {
+  int activations = 0;
+  form->OnActivate = [&](TObject*) { ++activations; };
+  form->Show();
+  PumpMessages();
+  EXPECT_GE(activations, 1);
+  EXPECT_TRUE(form->Active());
+}
+
+// Told when the components it watches go.
+class Watcher : public TComponent {
+ public:
+  Watcher() : TComponent(nullptr) {}
+  std::vector<TComponent*> gone;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    if (operation == TOperation::Remove) gone.push_back(component);
+  }
+};
+
+TEST_F(LayerTest, OwnedControlsGoWithTheForm) {
+  Watcher watcher;
+  form->Exit->FreeNotification(&watcher);
+  form->Memo->FreeNotification(&watcher);
+  HWND exitWindow = form->Exit->Handle();
+  HWND formWindow = form->Handle();
+  std::vector<std::string> events;
+  form->OnDestroy = [&](TObject*) { events.push_back("destroy"); };
+  form->Free();
+  form = nullptr;
+  EXPECT_EQ(events, std::vector<std::string>{"destroy"});
+  EXPECT_EQ(watcher.gone.size(), 2u);
+  EXPECT_FALSE(IsWindow(exitWindow));
+  EXPECT_FALSE(IsWindow(formWindow));
+  EXPECT_EQ(Application->FindComponent("LayoutForm"), nullptr);
+}
+
+TEST_F(LayerTest, FreeingAPanelTakesItsChildrenAndTheFormForgetsThem) {
+  HWND memoWindow = form->Memo->Handle();
+  form->Rest->Free();
+  EXPECT_EQ(form->FindComponent("Memo"), nullptr);
+  EXPECT_EQ(form->FindComponent("PanelRest"), nullptr);
+  EXPECT_FALSE(IsWindow(memoWindow));
+}
+
+TEST_F(LayerTest, ReflectedNotificationsReachTheControl) {
+  int entered = 0;
+  int clicked = 0;
+  form->Memo->OnEnter = [&](TObject*) { ++entered; };
+  form->Memo->OnClick = [&](TObject*) { ++clicked; };
+  form->Show();
+  PumpMessages();
+  form->Memo->SetFocus();
+  EXPECT_EQ(entered, 1);
+  SendMessageW(form->Memo->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(form->Memo->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(clicked, 1);
+  // The memo's colours come back through its parent's WM_CTLCOLOREDIT.
+  form->Memo->SetColor(RGB(0, 0x25, 0));
+  HDC dc = GetDC(form->Memo->Handle());
+  LRESULT brush = SendMessageW(form->Rest->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                               reinterpret_cast<LPARAM>(form->Memo->Handle()));
+  EXPECT_NE(brush, 0);
+  EXPECT_EQ(GetBkColor(dc), RGB(0, 0x25, 0));
+  ReleaseDC(form->Memo->Handle(), dc);
+  EXPECT_EQ(TWinControl::FromHandle(form->Memo->Handle()), form->Memo);
+  EXPECT_EQ(TWinControl::FromHandle(form->Rest->Handle()), form->Rest);
+  EXPECT_EQ(TWinControl::FromHandle(GetDesktopWindow()), nullptr);
+  EXPECT_EQ(form->Memo->Text(), "intro");
+}
+
+TEST_F(LayerTest, HourglassCoversEveryWindowOfTheApplication) {
+  Screen->SetCursor(crHourGlass);
+  LRESULT handled =
+      SendMessageW(form->Exit->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->Exit->Handle()),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(handled, TRUE);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_GT(Screen->Width(), 0);
+  EXPECT_EQ(Screen->Height(), GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST(ImageListTest, AddIconReturnsTheNewIndexOrMinusOne) {
+  TImageList images(nullptr);
+  ASSERT_NE(images.Handle(), nullptr);
+  HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+  EXPECT_EQ(images.AddIcon(icon), 0);
+  EXPECT_EQ(images.AddIcon(icon), 1);
+  EXPECT_EQ(images.AddIcon(nullptr), -1);
+  EXPECT_EQ(images.Count(), 2);
+  int width = 0, height = 0;
+  ImageList_GetIconSize(images.Handle(), &width, &height);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, 16);
+}
+
+TEST(ListViewTest, OwnerDataSwitchCreatesTheWindowAnewWithItsColumns) {
+  auto* form = new TForm(Application, PlainForm("ListForm", 300, 200));
+  TImageList images(nullptr);
+  TListViewArgs args;
+  args.control = Docked("List", nullptr, alClient, {0, 0, 300, 200});
+  args.columns = {{"One", 80, taLeftJustify}, {"Two", 60, taRightJustify}};
+  auto* list = new TListView(form, args);
+  list->SetSmallImages(&images);
+  HWND before = list->Handle();
+  ASSERT_FALSE(GetWindowLongPtrW(before, GWL_STYLE) & LVS_OWNERDATA);
+  list->SetOwnerData(true);
+  EXPECT_FALSE(IsWindow(before));
+  EXPECT_TRUE(GetWindowLongPtrW(list->Handle(), GWL_STYLE) & LVS_OWNERDATA);
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(list->Handle())), 2);
+  EXPECT_EQ(ListView_GetColumnWidth(list->Handle(), 1), 60);
+  EXPECT_EQ(ListView_GetImageList(list->Handle(), LVSIL_SMALL), images.Handle());
+  EXPECT_EQ(WindowBounds(list->Handle()).width, 300);
+  EXPECT_EQ(TWinControl::FromHandle(list->Handle()), list);
+  list->SetItemCount(5);
+  EXPECT_EQ(list->ItemCount(), 5);
+  form->Free();
+}
+
+}  // namespace
