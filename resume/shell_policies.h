@@ -1,0 +1,20 @@
+#pragma once
+// The shell lockdown of the emergency window: the per-user policies that forbid
+// the task manager and logging off are switched on while the window is shown,
+// the user's own values are kept in the settings key, and the guard value
+// "NeedRestoreShellOptions" lets the next start put them back after a crash.
+
+// Saves the three policy values into the settings key, sets the guard and switches
+// "DisableTaskMgr" and "NoLogoff" on. Registry failures are ignored.
+void LockDownShellPolicies();
+
+// Writes the two saved values back (a value that cannot be read back is left alone)
+// and clears the guard. Registry failures are ignored.
+void RestoreShellPolicies();
+
+// Names shared with the tests.
+inline constexpr const char* SystemPolicyKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+inline constexpr const char* ExplorerPolicyKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+inline constexpr const char* RestoreGuardSetting = "NeedRestoreShellOptions";

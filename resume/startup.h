@@ -1,0 +1,23 @@
+#pragma once
+// resume's start-up and end: the unit start-ups and their release, real-time
+// priority, the settings key, "/restore", the crash guard of the shell
+// policies, the single-instance mutex and the run of the emergency window.
+
+#include <string>
+
+// The unit start-ups in order (redirection guard, registry view flag, store
+// mutex, help viewer) for the object's lifetime, released in reverse order.
+class TResumeUnits {
+ public:
+  TResumeUnits();
+  ~TResumeUnits();
+  TResumeUnits(const TResumeUnits&) = delete;
+  TResumeUnits& operator=(const TResumeUnits&) = delete;
+};
+
+// The program body over a command line ("resume.exe /1;2;3", or one holding
+// "/restore"); returns the process's exit code (always 0).
+int RunResume(const std::string& commandLine);
+
+// Settings key of the system, under HKEY_CURRENT_USER.
+inline constexpr const char* SettingsKeyPath = "Software\\Corvanti Sp\\Quellon";

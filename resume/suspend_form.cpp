@@ -1,0 +1,240 @@
+#include "resume/suspend_form.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "resume/pid_list.h"
+#include "resume/resource.h"
+#include "resume/shell_policies.h"
+#include "resume/suspended_record.h"
+#include "store/mok_db.h"
+#include "store/mok_db_view.h"
+#include "system/components.h"
+#include "system/entry_points.h"
+#include "system/file_icons.h"
+#include "system/os_env.h"
+#include "system/settings.h"
+#include "ui/application.h"
+#include "ui/controls/button.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/label.h"
+#include "ui/controls/list_view.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/panel.h"
+#include "ui/screen.h"
+
+const char* const IntroText =
+    "You have pressed the hotkey combination of Quellon to bring up the Quellon Emergency Task Manager. \r\n"
+    "\r\n"
+    "If your computer was not responding Quellon will give you the opportunity to solve the problem by "
+    "letting "
+    "you terminate the process(es) which are responsible for hanging up the system. Quellon has suspended "
+    "most "
+    "of the system and running processes in order to get the system in an operable state. \r\n"
+    "\r\n"
+    "The following programs have been put to sleep by Quellon to give you a chance to let you terminate "
+    "programs "
+    "which are causing trouble. If a process has consumed a large amount of processor time it may indicate "
+    "it "
+    "was resonsible for hanging up your computer. You can terminate an offending process by clicking the "
+    "'End "
+    "process' button. Note that if you click Exit, the remaining processes listed here will be woken from "
+    "their "
+    "sleeping state and resume.";
+
+bool ProcessListGiven = false;
+std::string PidListArgument;
+TSuspendForm* SuspendForm = nullptr;
+
+TFormArgs SuspendFormArgs();  // suspend_form_layout.cpp
+
+namespace {
+
+struct TBlockedHotkey {
+  int id;
+  UINT modifiers;
+  UINT key;
+};
+
+// The combinations taken away from the shell while the window is up; the ids
+// follow QL's own activation hotkey id 46148.
+constexpr TBlockedHotkey BlockedHotkeys[] = {
+    {46149, MOD_ALT, VK_TAB},                     // Alt+Tab
+    {46150, MOD_ALT | MOD_SHIFT, VK_TAB},         // Shift+Alt+Tab
+    {46151, MOD_CONTROL, VK_ESCAPE},              // Ctrl+Esc (start menu)
+    {46152, MOD_CONTROL | MOD_SHIFT, VK_ESCAPE},  // Shift+Ctrl+Esc (task manager)
+    {46153, MOD_ALT | MOD_CONTROL, VK_ESCAPE},    // Ctrl+Alt+Esc
+    {46154, MOD_ALT, VK_SPACE},                   // Alt+Space (window menu)
+    {46155, MOD_WIN, 'D'},                        // Win+D
+    {46156, MOD_WIN, 'L'},                        // Win+L
+    {46157, MOD_WIN, 'M'},                        // Win+M
+};
+
+std::string VersionLine() {
+  return std::string("Version ") + RESUME_VERSION_TEXT + " - Copyright (C) " + RESUME_COMPANY;
+}
+
+}  // namespace
+
+TSuspendForm::TSuspendForm(TComponent* owner) : TForm(owner, SuspendFormArgs()) {
+  SuspendForm = this;
+  CreateControls();
+  BindEvents();
+}
+
+TSuspendForm::~TSuspendForm() {
+  if (SuspendForm == this) SuspendForm = nullptr;
+}
+
+void TSuspendForm::BindEvents() {
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnActivate = [this](TObject* sender) { FormActivate(sender); };
+  OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+  OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+  ButtonTerminate->OnClick = [this](TObject* sender) { ButtonTerminateClick(sender); };
+  ButtonResume->OnClick = [this](TObject* sender) { ButtonResumeClick(sender); };
+  ButtonExit->OnClick = [this](TObject* sender) { ButtonExitClick(sender); };
+  MemoSuspend->OnClick = [this](TObject* sender) { MemoSuspendClick(sender); };
+  MemoSuspend->OnEnter = [this](TObject* sender) { MemoSuspendEnter(sender); };
+  dataViewSuspended->OnShowItem = [this](TObject* sender, TListItem& item, TMokDbView* view,
+                                         int recordIndex) {
+    dataViewSuspendedShowItem(sender, item, view, recordIndex);
+  };
+}
+
+void TSuspendForm::FormCreate(TObject*) {
+  ProcessListGiven = false;
+  LockedDown = false;
+  Screen->SetCursor(crHourGlass);
+  ApplyExplorerTheme();
+  ApplyWindowColor(WindowColor);
+  SetFormStyle(fsStayOnTop);
+  SetBounds(0, 0, Screen->Width(), Screen->Height());
+  PutStrSetting("Handle", std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
+  LabelVersion->SetCaption(VersionLine());
+  FileIcons = std::make_unique<TMokFileIcons>(ImageListIcons->Handle());
+  MemoSuspend->SetText(IntroText);
+  EnableTokenPrivilege("SeDebugPrivilege");
+  EnableTokenPrivilege("SeSecurityPrivilege");
+  const auto pids = ParsePidList(PidListArgument);
+  if (!pids.empty()) {
+    ProcessListGiven = true;
+    SetTaskbarVisible(false);
+    LoadSuspendedProcesses(pids);
+  }
+  UpdateActionButtons();
+  Screen->SetCursor(crDefault);
+}
+
+void TSuspendForm::StepsAfterLoading() {
+  UpdateActionButtons();
+  if (Closed()) return;  // nothing to show: the closing steps ran already
+  Show();
+  BringToFront();
+  SetWindowTopmost(Handle(), true, true);
+  Application->ProcessMessages();
+  UpdateActionButtons();
+  if (Closed()) return;
+  SetWindowTopmost(Handle(), true, true);
+  BringToFront();
+}
+
+void TSuspendForm::FormActivate(TObject*) {
+  // Once closing has begun the shell has been restored: an activation caused by
+  // the closing steps themselves (moving the window) must not lock it down again.
+  if (LockedDown || closing_ || Closed()) return;
+  LockDownShellPolicies();
+  BlockSystemHotkeys();
+  LockedDown = true;
+}
+
+void TSuspendForm::FormClose(TObject*, TCloseAction&) {
+  closing_ = true;
+  RestoreShellPolicies();
+  Screen->SetCursor(crHourGlass);  // stays until resume ends
+  SetWindowTopmost(Handle(), false, true);
+  SendToBack();
+  Hide();
+  Application->ProcessMessages();
+  ActOnProcesses(true, false, false);
+  // Nothing resume hid may stay hidden after it ends.
+  if (taskbarHidden_) SetTaskbarVisible(true);
+}
+
+void TSuspendForm::FormDestroy(TObject*) { FileIcons.reset(); }
+
+void TSuspendForm::ButtonTerminateClick(TObject*) {
+  ActOnProcesses(false, true, true);
+  UpdateActionButtons();
+}
+
+void TSuspendForm::ButtonResumeClick(TObject*) {
+  ActOnProcesses(true, false, true);
+  UpdateActionButtons();
+}
+
+void TSuspendForm::ButtonExitClick(TObject*) { Close(); }
+
+void TSuspendForm::MemoSuspendClick(TObject*) { ButtonTerminate->SetFocus(); }
+
+void TSuspendForm::MemoSuspendEnter(TObject*) { ButtonTerminate->SetFocus(); }
+
+void TSuspendForm::UpdateActionButtons() {
+  const int records = dataSuspended->RecordCount();
+  if (records == 0) {
+    if (!Closed() && !closing_) Close();  // the closing steps run once, however often this is reached
+    return;
+  }
+  ButtonTerminate->SetEnabled(records >= 1);
+  ButtonResume->SetEnabled(records >= 1);
+  Application->ProcessMessages();
+}
+
+void TSuspendForm::ApplyExplorerTheme() {
+  using TSetWindowTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+  const auto setWindowTheme = BindEntry<TSetWindowTheme>("uxtheme.dll", "SetWindowTheme");
+  if (!setWindowTheme) return;
+  std::vector<TComponent*> controls;
+  CollectComponentsByClass(nullptr, "TWinControl", controls);
+  for (TComponent* component : controls)
+    setWindowTheme(static_cast<TWinControl*>(component)->Handle(), L"explorer", nullptr);
+}
+
+void TSuspendForm::ApplyWindowColor(TColor color) {
+  SetColor(color);
+  PanelImage->SetColor(color);
+  PanelTitle->SetColor(color);
+  PanelTop->SetColor(color);
+  PanelButtons->SetColor(color);
+  PanelMemo->SetColor(color);
+  MemoSuspend->SetColor(color);
+  PanelListView->SetColor(color);
+  ListViewSuspended->SetColor(color);
+}
+
+void TSuspendForm::SetTaskbarVisible(bool visible) {
+  HWND taskbar = visible ? hiddenTaskbar_ : FindWindowA("Shell_TrayWnd", nullptr);
+  if (!taskbar) return;
+  // Asynchronous: the taskbar's process may be one of the suspended ones, and a
+  // synchronous show or hide would wait for it for ever.
+  ShowWindowAsync(taskbar, visible ? SW_SHOWNA : SW_HIDE);
+  taskbarHidden_ = !visible;
+  hiddenTaskbar_ = visible ? nullptr : taskbar;
+}
+
+void TSuspendForm::BlockSystemHotkeys() {
+  for (const auto& hotkey : BlockedHotkeys) RegisterHotKey(Handle(), hotkey.id, hotkey.modifiers, hotkey.key);
+}
+
+void TSuspendForm::dataViewSuspendedShowItem(TObject*, TListItem& item, TMokDbView* view, int recordIndex) {
+  TStringList stored;
+  view->ReadRecord(recordIndex, stored);
+  std::vector<std::string> fields;
+  for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
+  const TSuspendedRow row = RenderSuspendedRow(fields);
+  item.Caption = row.caption;
+  for (const auto& text : row.subItems) item.SubItems.Add(text);
+  fields.resize(SuspendedFieldCount);
+  item.ImageIndex = FileIcons ? FileIcons->IconForProcessPath(fields[FieldPath]) : -1;
+}

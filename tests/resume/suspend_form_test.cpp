@@ -1,0 +1,365 @@
+// The emergency window and its table in the test's own process under Wine:
+// real victim processes, the real list view, the real registry.
+
+#include "resume/suspend_form.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "policy_values.h"
+#include "resume/startup.h"
+#include "resume/suspended_record.h"
+#include "store/mok_db.h"
+#include "store/mok_db_view.h"
+#include "system/entry_points.h"
+#include "system/settings.h"
+#include "ui/application.h"
+#include "ui/controls/button.h"
+#include "ui/controls/list_view.h"
+#include "ui/controls/memo.h"
+#include "victims.h"
+
+namespace {
+
+// NtResumeProcess as resume binds it, counted; the window's visibility at the first call.
+int resumeCalls = 0;
+int visibleAtFirstResume = -1;
+
+LONG NTAPI CountingNtResumeProcess(HANDLE process) {
+  using TNtResumeProcess = LONG(NTAPI*)(HANDLE);
+  static const auto real = reinterpret_cast<TNtResumeProcess>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtResumeProcess")));
+  if (resumeCalls++ == 0 && SuspendForm)
+    visibleAtFirstResume = IsWindowVisible(SuspendForm->Handle()) ? 1 : 0;
+  return real(process);
+}
+
+FARPROC CountingResolver(const char* module, const char* name) {
+  if (std::string(name) == "NtResumeProcess")
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(CountingNtResumeProcess));
+  return SystemEntryResolver(module, name);
+}
+
+std::string ItemText(TListView* list, int item, int column) {
+  char text[1024] = {};
+  LVITEMA lvi{};
+  lvi.iSubItem = column;
+  lvi.pszText = text;
+  lvi.cchTextMax = sizeof text;
+  SendMessageA(list->Handle(), LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lvi));
+  return text;
+}
+
+std::vector<std::string> Row(TListView* list, int item) {
+  std::vector<std::string> row;
+  for (int column = 0; column < 10; ++column) row.push_back(ItemText(list, item, column));
+  return row;
+}
+
+int ItemCount(TListView* list) {
+  return static_cast<int>(SendMessageA(list->Handle(), LVM_GETITEMCOUNT, 0, 0));
+}
+
+// The item that shows process `pid`, or -1.
+int ItemOfPid(TListView* list, DWORD pid) {
+  for (int i = 0; i < ItemCount(list); ++i)
+    if (ItemText(list, i, FieldPid) == std::to_string(pid)) return i;
+  return -1;
+}
+
+std::string PidList(const std::vector<DWORD>& pids) {
+  std::string list = "/";
+  for (size_t i = 0; i < pids.size(); ++i) list += (i ? ";" : "") + std::to_string(pids[i]);
+  return list;
+}
+
+class SuspendFormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath);
+    resumeCalls = 0;
+    visibleAtFirstResume = -1;
+  }
+  void TearDown() override {
+    if (form_) form_->Free();
+    SetEntryResolver(nullptr);
+    CloseSettings();
+  }
+  TSuspendForm* Create(const std::string& pidList) {
+    PidListArgument = pidList;
+    form_ = Application->CreateForm<TSuspendForm>();
+    return form_;
+  }
+
+  TPolicyValuesGuard values_;
+  TSuspendForm* form_ = nullptr;
+};
+
+TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), plain("victim_plain.exe");
+  for (auto* victim : {&alpha, &beta, &plain}) ASSERT_TRUE(victim->Suspend());
+  // 999999 runs nowhere: skipped without a message.
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), 999999, plain.Pid()}));
+
+  EXPECT_TRUE(ProcessListGiven);
+  ASSERT_FALSE(form->Closed());
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 3);
+  TListView* list = form->ListViewSuspended;
+  ASSERT_EQ(ItemCount(list), 3);
+
+  const auto alphaRow = Row(list, ItemOfPid(list, alpha.Pid()));
+  EXPECT_EQ(alphaRow[0], "victim_alpha.exe");
+  EXPECT_EQ(alphaRow[1], "Alpha Suite");
+  EXPECT_EQ(alphaRow[2], "Suspended");
+  EXPECT_TRUE(std::regex_match(alphaRow[3], std::regex(R"(\d\d:\d\d:\d\d)"))) << alphaRow[3];
+  EXPECT_TRUE(std::regex_match(alphaRow[4], std::regex(R"([1-9]\d* K)"))) << alphaRow[4];
+  EXPECT_TRUE(std::regex_match(alphaRow[5], std::regex(R"([1-9]\d* K)"))) << alphaRow[5];
+  EXPECT_EQ(alphaRow[6], "Alpha heartbeat victim");
+  EXPECT_EQ(alphaRow[7], "Alpha Works Ltd");
+  EXPECT_EQ(alphaRow[9], TestFolder() + "victim_alpha.exe");
+  const auto plainRow = Row(list, ItemOfPid(list, plain.Pid()));
+  EXPECT_EQ(plainRow[1], "");
+  EXPECT_EQ(plainRow[6], ";;");  // no version information
+  EXPECT_EQ(plainRow[7], "");
+
+  LVITEMA lvi{};
+  lvi.mask = LVIF_IMAGE;
+  lvi.iItem = 0;
+  SendMessageA(list->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lvi));
+  EXPECT_GE(lvi.iImage, 0);
+
+  const struct {
+    const char* caption;
+    int width;
+    int format;
+  } columns[] = {{"Process", 130, LVCFMT_LEFT},     {"Product", 160, LVCFMT_LEFT},
+                 {"State", 88, LVCFMT_LEFT},        {"CPU time", 88, LVCFMT_LEFT},
+                 {"Mem usage", 88, LVCFMT_RIGHT},   {"VM size", 88, LVCFMT_RIGHT},
+                 {"Description", 150, LVCFMT_LEFT}, {"Company", 150, LVCFMT_LEFT},
+                 {"PID", 50, LVCFMT_LEFT},          {"Path", 180, LVCFMT_LEFT}};
+  for (int i = 0; i < 10; ++i) {
+    char caption[64] = {};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.pszText = caption;
+    column.cchTextMax = sizeof caption;
+    ASSERT_TRUE(SendMessageA(list->Handle(), LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_STREQ(caption, columns[i].caption);
+    EXPECT_EQ(column.cx, columns[i].width) << caption;
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, columns[i].format) << caption;
+  }
+
+  HWND window = form->Handle();
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION, 0);
+
+  char handle[32] = {};
+  DWORD size = sizeof handle;
+  RegGetValueA(HKEY_CURRENT_USER, SettingsKeyPath, "Handle", RRF_RT_REG_SZ, nullptr, handle, &size);
+  EXPECT_EQ(std::string(handle), std::to_string(reinterpret_cast<std::uintptr_t>(window)));
+
+  char memo[2048] = {};
+  GetWindowTextA(form->MemoSuspend->Handle(), memo, sizeof memo);
+  EXPECT_STREQ(memo, IntroText);
+  for (auto* victim : {&alpha, &beta, &plain}) EXPECT_FALSE(victim->Beating(300));
+}
+
+TEST_F(SuspendFormTest, SortsItsRecordsByCpuTimeDescending) {
+  // Under Wine every process reports the caller's CPU time, so the order is
+  // shown over the table's own records.
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid()}));
+  ASSERT_FALSE(form->Closed());
+  TMokDbView* view = form->dataViewSuspended;
+  view->ClearAll();
+  for (std::uint64_t seconds : {15, 3725, 16, 90061, 59}) {
+    TProcessDetails details;
+    details.pid = alpha.Pid();
+    details.path = "C:\\x\\p" + std::to_string(seconds) + ".exe";
+    details.userTime = seconds * 10000000;
+    const auto built = BuildSuspendedRecord(details);
+    TStringList fields;
+    for (const auto& field : built) fields.Add(field);
+    view->AddRecord(fields);
+  }
+  view->SortBy(FieldCpuTime, false);
+  view->UpdateView(true, false);
+  std::vector<std::string> shown;
+  for (int i = 0; i < ItemCount(form->ListViewSuspended); ++i)
+    shown.push_back(ItemText(form->ListViewSuspended, i, FieldCpuTime));
+  EXPECT_EQ(shown, (std::vector<std::string>{"01:01:01", "01:02:05", "00:00:59", "00:00:16", "00:00:15"}));
+}
+
+TEST_F(SuspendFormTest, ResumeWakesTheSelectedProcessWithTenCallsAndDropsItsRow) {
+  SetEntryResolver(CountingResolver);
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe");
+  for (auto* victim : {&alpha, &beta, &gamma}) ASSERT_TRUE(victim->Suspend());
+  // Suspended three times: one Resume must still wake it.
+  ASSERT_TRUE(beta.Suspend());
+  ASSERT_TRUE(beta.Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid()}));
+  TListView* list = form->ListViewSuspended;
+  list->SetSelected(ItemOfPid(list, beta.Pid()), true);
+  form->ButtonResume->PerformClick();
+
+  EXPECT_EQ(resumeCalls, 10);
+  EXPECT_TRUE(beta.Beating());
+  EXPECT_FALSE(alpha.Beating(300));
+  EXPECT_FALSE(gamma.Beating(300));
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+  EXPECT_EQ(ItemCount(list), 2);
+  EXPECT_EQ(ItemOfPid(list, beta.Pid()), -1);
+  EXPECT_NE(ItemOfPid(list, alpha.Pid()), -1);
+  EXPECT_FALSE(form->Closed());
+  EXPECT_TRUE(IsWindowEnabled(form->ButtonTerminate->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form->ButtonResume->Handle()));
+  for (int i = 0; i < ItemCount(list); ++i) EXPECT_EQ(ItemText(list, i, FieldState), "Suspended");
+}
+
+TEST_F(SuspendFormTest, EndProcessActsOnTheSelectionOnlyAndTheLastRowClosesTheWindow) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+  for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid()}));
+  TListView* list = form->ListViewSuspended;
+
+  form->ButtonTerminate->PerformClick();  // nothing selected: nothing happens
+  DWORD exitCode = 99;
+  EXPECT_FALSE(alpha.Ends(200, exitCode));
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+
+  list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
+  form->ButtonTerminate->PerformClick();
+  ASSERT_TRUE(alpha.Ends(5000, exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(ItemCount(list), 1);
+  EXPECT_FALSE(form->Closed());
+
+  list->SetSelected(ItemOfPid(list, beta.Pid()), true);
+  form->ButtonTerminate->PerformClick();
+  ASSERT_TRUE(beta.Ends(5000, exitCode));
+  EXPECT_TRUE(form->Closed());
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+  EXPECT_EQ(Read(Guard), 0u);
+}
+
+TEST_F(SuspendFormTest, FirstActivationLocksDownAndExitRestoresHidesThenResumesTheRest) {
+  SetEntryResolver(CountingResolver);
+  // A taskbar on this desktop: hidden while the window is up, shown again after.
+  HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+  HWND ownTaskbar = nullptr;
+  if (!taskbar) {
+    WNDCLASSA trayClass{};
+    trayClass.lpfnWndProc = DefWindowProcA;
+    trayClass.lpszClassName = "Shell_TrayWnd";
+    trayClass.hInstance = GetModuleHandleA(nullptr);
+    RegisterClassA(&trayClass);
+    taskbar = ownTaskbar = CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP | WS_VISIBLE, 0,
+                                           980, 300, 40, nullptr, nullptr, trayClass.hInstance, nullptr);
+  }
+  ASSERT_TRUE(IsWindowVisible(taskbar));
+  Write(TaskMgrPolicy, 1);  // the user's own value
+
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+  for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid()}));
+  Application->ProcessMessages();
+  ASSERT_TRUE(form->LockedDown);
+  EXPECT_EQ(Read(TaskMgrPolicy), 1u);
+  EXPECT_EQ(Read(LogoffPolicy), 1u);
+  EXPECT_EQ(Read(Guard), 1u);
+  EXPECT_FALSE(IsWindowVisible(taskbar));
+  // Alt+Tab and the others are taken.
+  EXPECT_FALSE(RegisterHotKey(nullptr, 1, MOD_ALT, VK_TAB));
+  EXPECT_FALSE(RegisterHotKey(nullptr, 2, MOD_WIN, 'D'));
+  EXPECT_FALSE(RegisterHotKey(nullptr, 3, MOD_CONTROL | MOD_SHIFT, VK_ESCAPE));
+
+  // A second activation does not lock down again.
+  Write(LogoffPolicy, 5);
+  form->FormActivate(form);
+  EXPECT_EQ(Read(LogoffPolicy), 5u);
+  Write(LogoffPolicy, 1);
+
+  form->ButtonExit->PerformClick();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_EQ(visibleAtFirstResume, 0);  // hidden before anything is resumed
+  EXPECT_EQ(resumeCalls, 20);
+  EXPECT_TRUE(alpha.Beating());
+  EXPECT_TRUE(beta.Beating());
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 0);
+  EXPECT_EQ(Read(TaskMgrPolicy), 1u);  // back to the user's value
+  EXPECT_EQ(Read(LogoffPolicy), 0u);
+  EXPECT_EQ(Read(Guard), 0u);
+  Application->ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(taskbar));
+  if (ownTaskbar) DestroyWindow(ownTaskbar);
+}
+
+TEST_F(SuspendFormTest, NoListOrOnlyEndedProcessesShowNothingButStillRestore) {
+  Write(TaskMgrPolicy, 1);
+  Write(SavedTaskMgr, 0);
+  Write(Guard, 1);
+  TSuspendForm* form = Create("/");
+  EXPECT_FALSE(ProcessListGiven);
+  EXPECT_TRUE(form->Closed());
+  EXPECT_FALSE(form->LockedDown);
+  EXPECT_EQ(Read(TaskMgrPolicy), 0u);  // the closing steps restored
+  EXPECT_EQ(Read(Guard), 0u);
+  form->Free();
+
+  DWORD ended;
+  {
+    TVictim gone("victim_plain.exe");
+    ended = gone.Pid();
+  }
+  Write(TaskMgrPolicy, 1);
+  form_ = Create(PidList({ended, 999999}));
+  EXPECT_TRUE(ProcessListGiven);
+  EXPECT_TRUE(form_->Closed());
+  EXPECT_FALSE(form_->LockedDown);  // never shown, so never activated
+  EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+  EXPECT_EQ(Read(TaskMgrPolicy), 0u);
+}
+
+TEST_F(SuspendFormTest, FocusNeverRestsOnTheMemoAndTabWrapsToEndProcess) {
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid()}));
+  form->MemoSuspend->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(GetFocus(), form->ButtonTerminate->Handle());
+
+  form->ButtonExit->SetFocus();
+  PostMessageA(form->ButtonExit->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(GetFocus(), form->ButtonTerminate->Handle());
+  PostMessageA(form->ButtonTerminate->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(GetFocus(), form->ButtonResume->Handle());
+}
+
+// The unit start-ups of resume, once for the whole test program.
+class ResumeUnitsEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { units_ = std::make_unique<TResumeUnits>(); }
+  void TearDown() override { units_.reset(); }
+
+ private:
+  std::unique_ptr<TResumeUnits> units_;
+};
+const auto* const unitsEnvironment = testing::AddGlobalTestEnvironment(new ResumeUnitsEnvironment);
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The end-to-end tests' hands and eyes inside Wine. It looks at the emergency
+// window on "QuellonDesktop" (rows of its list view, its buttons, its place on
+// screen), selects rows, clicks buttons, reads and writes registry values,
+// tries a hotkey and wakes processes by image name. Every command writes its
+// result to the file named by its first argument (never to a pipe).
+//
+//   resume_probe wait-window OUT MS       "visible topmost left top right bottom" once shown
+//   resume_probe wait-gone OUT MS         "gone" once the window is hidden or destroyed
+//   resume_probe rows OUT                 column captions, then one line per row
+//   resume_probe select OUT I [I ...]     selects exactly these rows ("none": clears)
+//   resume_probe click OUT CAPTION        BM_CLICK on the button with this caption
+//   resume_probe focus OUT                class and text of the window with the focus
+//   resume_probe hotkey OUT               can Alt+Tab be registered? "registered" / "refused"
+//   resume_probe regget OUT PATH NAME     HKCU\PATH NAME as a number, or "missing"
+//   resume_probe regset OUT PATH NAME N   writes a REG_DWORD (the key is created)
+//   resume_probe regdel OUT PATH NAME     deletes the value
+//   resume_probe ntresume OUT IMAGE       NtResumeProcess on every process of that image name
+//   resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
+
+#include <commctrl.h>
+#include <tlhelp32.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* FormTitlePrefix = "Quellon - ";
+std::string output;
+
+void Emit(const std::string& line) { output += line + "\n"; }
+
+void WriteOutput(const char* path) {
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return;
+  std::fwrite(output.data(), 1, output.size(), file);
+  std::fclose(file);
+}
+
+// Window calls must see the emergency desktop, not the (suspended) default one.
+void UseEmergencyDesktop() {
+  HDESK desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL);
+  if (desktop) SetThreadDesktop(desktop);
+}
+
+struct TFindTitle {
+  const char* prefix;
+  bool visibleOnly;
+  HWND found;
+};
+
+BOOL CALLBACK FindByTitle(HWND window, LPARAM param) {
+  auto* find = reinterpret_cast<TFindTitle*>(param);
+  char title[256] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (std::strncmp(title, find->prefix, std::strlen(find->prefix)) != 0) return TRUE;
+  if (find->visibleOnly && !IsWindowVisible(window)) return TRUE;
+  find->found = window;
+  return FALSE;
+}
+
+HWND FindTopWindow(const char* prefix, bool visibleOnly) {
+  TFindTitle find{prefix, visibleOnly, nullptr};
+  EnumWindows(FindByTitle, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+struct TFindChild {
+  const char* className;
+  const char* text;  // null: any
+  HWND found;
+};
+
+BOOL CALLBACK FindChildProc(HWND window, LPARAM param) {
+  auto* find = reinterpret_cast<TFindChild*>(param);
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (lstrcmpiA(className, find->className) != 0) return TRUE;
+  if (find->text) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (std::strcmp(text, find->text) != 0) return TRUE;
+  }
+  find->found = window;
+  return FALSE;
+}
+
+HWND FindChild(HWND parent, const char* className, const char* text) {
+  TFindChild find{className, text, nullptr};
+  EnumChildWindows(parent, FindChildProc, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+// Memory inside the window's process, for list-view messages that carry pointers.
+class TRemoteBuffer {
+ public:
+  TRemoteBuffer(HWND window, SIZE_T size) : size_(size) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_)
+      address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~TRemoteBuffer() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  TRemoteBuffer(const TRemoteBuffer&) = delete;
+  TRemoteBuffer& operator=(const TRemoteBuffer&) = delete;
+
+  bool Valid() const { return address_ != nullptr; }
+  char* At(SIZE_T offset) const { return static_cast<char*>(address_) + offset; }
+  bool Write(SIZE_T offset, const void* data, SIZE_T size) const {
+    return WriteProcessMemory(process_, At(offset), data, size, nullptr) != 0;
+  }
+  bool Read(SIZE_T offset, void* data, SIZE_T size) const {
+    return ReadProcessMemory(process_, At(offset), data, size, nullptr) != 0;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  SIZE_T size_;
+};
+
+constexpr SIZE_T TextOffset = 512;
+constexpr int TextSize = 1024;
+
+std::string RemoteItemText(HWND list, const TRemoteBuffer& buffer, int item, int subItem, int* image) {
+  LVITEMA lvi = {};
+  lvi.mask = LVIF_TEXT | (image ? LVIF_IMAGE : 0);
+  lvi.iItem = item;
+  lvi.iSubItem = subItem;
+  lvi.pszText = buffer.At(TextOffset);
+  lvi.cchTextMax = TextSize;
+  const char empty = 0;
+  buffer.Write(TextOffset, &empty, 1);
+  buffer.Write(0, &lvi, sizeof lvi);
+  SendMessageA(list, image ? LVM_GETITEMA : LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(buffer.At(0)));
+  char text[TextSize + 1] = {};
+  buffer.Read(TextOffset, text, TextSize);
+  if (image) {
+    buffer.Read(0, &lvi, sizeof lvi);
+    *image = lvi.iImage;
+  }
+  return text;
+}
+
+HWND FormOrNull() { return FindTopWindow(FormTitlePrefix, false); }
+
+HWND FormList() {
+  HWND form = FormOrNull();
+  return form ? FindChild(form, WC_LISTVIEWA, nullptr) : nullptr;
+}
+
+int Rows() {
+  HWND list = FormList();
+  if (!list) return Emit("no list view"), 1;
+  TRemoteBuffer buffer(list, TextOffset + TextSize + 16);
+  if (!buffer.Valid()) return Emit("no access to the window's process"), 1;
+  std::string header = "columns";
+  for (int column = 0;; ++column) {
+    LVCOLUMNA col = {};
+    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    col.pszText = buffer.At(TextOffset);
+    col.cchTextMax = TextSize;
+    buffer.Write(0, &col, sizeof col);
+    if (!SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(buffer.At(0)))) break;
+    char text[TextSize + 1] = {};
+    buffer.Read(TextOffset, text, TextSize);
+    buffer.Read(0, &col, sizeof col);
+    header += std::string("\t") + text + "/" + std::to_string(col.cx) +
+              ((col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? "/right" : "/left");
+  }
+  Emit(header);
+  const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  Emit("count\t" + std::to_string(count));
+  for (int item = 0; item < count; ++item) {
+    int image = -1;
+    std::string line = "row\t" + RemoteItemText(list, buffer, item, 0, &image);
+    for (int sub = 1; sub < 10; ++sub) line += "\t" + RemoteItemText(list, buffer, item, sub, nullptr);
+    const auto state = SendMessageA(list, LVM_GETITEMSTATE, item, LVIS_SELECTED);
+    line += "\timage=" + std::to_string(image) + ((state & LVIS_SELECTED) ? "\tselected" : "");
+    Emit(line);
+  }
+  return 0;
+}
+
+int Select(int argc, char** argv) {
+  HWND list = FormList();
+  if (!list) return Emit("no list view"), 1;
+  TRemoteBuffer buffer(list, sizeof(LVITEMA));
+  if (!buffer.Valid()) return Emit("no access to the window's process"), 1;
+  LVITEMA lvi = {};
+  lvi.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  lvi.state = 0;
+  buffer.Write(0, &lvi, sizeof lvi);
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer.At(0)));
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "none") == 0) continue;
+    lvi.stateMask = LVIS_SELECTED;
+    lvi.state = LVIS_SELECTED;
+    buffer.Write(0, &lvi, sizeof lvi);
+    SendMessageA(list, LVM_SETITEMSTATE, std::atoi(argv[i]), reinterpret_cast<LPARAM>(buffer.At(0)));
+  }
+  Emit("selected " + std::to_string(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)));
+  return 0;
+}
+
+int Click(const char* caption) {
+  HWND form = FormOrNull();
+  HWND button = form ? FindChild(form, WC_BUTTONA, caption) : nullptr;
+  if (!button) return Emit("no button"), 1;
+  Emit(std::string("enabled ") + (IsWindowEnabled(button) ? "1" : "0"));
+  PostMessageA(button, BM_CLICK, 0, 0);
+  return 0;
+}
+
+int Focus() {
+  HWND form = FormOrNull();
+  if (!form) return Emit("no window"), 1;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+  char className[64] = {}, text[256] = {};
+  if (info.hwndFocus) {
+    GetClassNameA(info.hwndFocus, className, sizeof className);
+    GetWindowTextA(info.hwndFocus, text, sizeof text);
+  }
+  Emit(std::string("focus\t") + className + "\t" + text);
+  return 0;
+}
+
+std::string WindowPlace(HWND form) {
+  RECT rect = {};
+  GetWindowRect(form, &rect);
+  const bool topmost = (GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  char text[128];
+  std::snprintf(text, sizeof text, "visible %d topmost %d %ld %ld %ld %ld", IsWindowVisible(form) ? 1 : 0,
+                topmost ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom);
+  return text;
+}
+
+int WaitWindow(DWORD timeout, const char* prefix, bool gone) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    HWND form = FindTopWindow(prefix, true);
+    if (!gone && form) return Emit(WindowPlace(form)), 0;
+    if (gone && !form) return Emit("gone"), 0;
+    if (GetTickCount() - start > timeout) break;
+    Sleep(20);
+  }
+  return Emit("timeout"), 1;
+}
+
+int HotkeyTest() {
+  // Alt+Tab can be taken only when nobody else (resume) holds it.
+  if (RegisterHotKey(nullptr, 0x4242, MOD_ALT, VK_TAB)) {
+    UnregisterHotKey(nullptr, 0x4242);
+    return Emit("registered"), 0;
+  }
+  return Emit("refused " + std::to_string(GetLastError())), 0;
+}
+
+int RegGet(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+    return Emit("missing"), 0;
+  DWORD type = 0, value = 0, size = sizeof value;
+  const LONG code = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  if (code != ERROR_SUCCESS) return Emit("missing"), 0;
+  if (type != REG_DWORD) return Emit("type " + std::to_string(type)), 0;
+  return Emit(std::to_string(value)), 0;
+}
+
+int RegSet(const char* path, const char* name, DWORD value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key,
+                      nullptr))
+    return Emit("failed"), 1;
+  const LONG code =
+      RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+  return Emit(code ? "failed" : "ok"), code ? 1 : 0;
+}
+
+int RegDel(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_WRITE | KEY_WOW64_64KEY, &key)) return Emit("ok"), 0;
+  RegDeleteValueA(key, name);
+  RegCloseKey(key);
+  return Emit("ok"), 0;
+}
+
+int NtResumeByName(const char* image) {
+  using TNtResume = LONG(NTAPI*)(HANDLE);
+  auto resume = reinterpret_cast<TNtResume>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtResumeProcess")));
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (!resume || snapshot == INVALID_HANDLE_VALUE) return Emit("failed"), 1;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int resumed = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, image) != 0) continue;
+    HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    if (resume(process) >= 0) ++resumed;
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return Emit("resumed " + std::to_string(resumed)), 0;
+}
+
+int Run(int argc, char** argv) {
+  const std::string command = argv[1];
+  if (command == "regget" && argc >= 5) return RegGet(argv[3], argv[4]);
+  if (command == "regset" && argc >= 6) return RegSet(argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
+  if (command == "regdel" && argc >= 5) return RegDel(argv[3], argv[4]);
+  if (command == "ntresume" && argc >= 4) return NtResumeByName(argv[3]);
+  UseEmergencyDesktop();
+  if (command == "wait-window" && argc >= 4)
+    return WaitWindow(std::strtoul(argv[3], nullptr, 10), FormTitlePrefix, false);
+  if (command == "wait-gone" && argc >= 4)
+    return WaitWindow(std::strtoul(argv[3], nullptr, 10), FormTitlePrefix, true);
+  if (command == "find-window" && argc >= 5)
+    return WaitWindow(std::strtoul(argv[3], nullptr, 10), argv[4], false);
+  if (command == "rows") return Rows();
+  if (command == "select") return Select(argc - 3, argv + 3);
+  if (command == "click" && argc >= 4) return Click(argv[3]);
+  if (command == "focus") return Focus();
+  if (command == "hotkey") return HotkeyTest();
+  return Emit("unknown command"), 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const int code = Run(argc, argv);
+  WriteOutput(argv[2]);
+  return code;
+}
