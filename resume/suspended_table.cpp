@@ -3,8 +3,9 @@
 
 #include "resume/suspended_table.h"
 
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs windows.h first.
+#include <psapi.h>
 
 #include "resume/suspend_form.h"
 #include "store/mok_db.h"

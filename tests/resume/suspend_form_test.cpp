@@ -1,11 +1,10 @@
 // The emergency window and its table in the test's own process under Wine:
 // real victim processes, the real list view, the real registry.
 
-#include "resume/suspend_form.h"
-
+#include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <memory>
 #include <regex>
@@ -14,6 +13,7 @@
 
 #include "policy_values.h"
 #include "resume/startup.h"
+#include "resume/suspend_form.h"
 #include "resume/suspended_record.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"

@@ -17,9 +17,10 @@
 //   resume_probe ntresume OUT IMAGE       NtResumeProcess on every process of that image name
 //   resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
 
+#include <windows.h>
+// commctrl.h and tlhelp32.h need windows.h first.
 #include <commctrl.h>
 #include <tlhelp32.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
