@@ -1,0 +1,353 @@
+// The list binding with a real owner-data list view under Wine: header clicks
+// through the list view's own notifications, item display, selection, filter
+// and the messages the list receives on a refresh.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/db_mutex.h"
+#include "store/mok_db_view.h"
+#include "store/progress.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/application.h"
+#include "ui/controls/form.h"
+#include "ui/controls/list_view.h"
+
+namespace {
+
+TFormArgs BoundFormArgs() {
+  TFormArgs args;
+  args.name = "BoundForm";
+  args.caption = "Bound list";
+  args.bounds = {20, 20, 480, 200};
+  args.borderStyle = bsSingle;
+  return args;
+}
+
+TListViewArgs BoundListArgs() {
+  TListViewArgs args;
+  args.control.name = "ListBound";
+  args.control.bounds = {0, 0, 480, 200};
+  args.control.align = alClient;
+  args.columns = {{"Name", 120, taLeftJustify},
+                  {"Key", 80, taLeftJustify},
+                  {"Size", 80, taRightJustify},
+                  {"Note", 150, taLeftJustify}};
+  args.ownerData = true;
+  args.border = true;
+  return args;
+}
+
+// A form with a list bound to a store of records (name, key, size, note).
+class BoundForm : public TForm {
+ public:
+  explicit BoundForm(TComponent* owner) : TForm(owner, BoundFormArgs()) {
+    List = new TListView(this, BoundListArgs());
+    Data = new TMokDb(this);
+    View = new TMokDbView(this);
+    View->SetListView(List);
+    View->SetData(Data);
+  }
+  void Add(const std::vector<std::string>& values) {
+    TStringList record;
+    for (const auto& v : values) record.Add(v);
+    View->AddRecord(record);
+  }
+  TListView* List;
+  TMokDb* Data;
+  TMokDbView* View;
+};
+
+std::string ItemText(TListView* list, int item, int column) {
+  // Asking the window for the text makes it send LVN_GETDISPINFO, as drawing does.
+  wchar_t buffer[128] = L"";
+  LVITEMW request{};
+  request.iSubItem = column;
+  request.pszText = buffer;
+  request.cchTextMax = 128;
+  SendMessageW(list->Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+               reinterpret_cast<LPARAM>(&request));
+  char narrow[128] = "";
+  WideCharToMultiByte(CP_ACP, 0, buffer, -1, narrow, sizeof(narrow), nullptr, nullptr);
+  return narrow;
+}
+
+// A click on a column header, as the mouse gives it: the header tells the
+// list view, which sends its own LVN_COLUMNCLICK to its parent.
+void ClickHeader(TListView* list, int column) {
+  HWND header = ListView_GetHeader(list->Handle());
+  RECT r;
+  Header_GetItemRect(header, column, &r);
+  LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(header, WM_LBUTTONUP, 0, at);
+}
+
+std::vector<int> ShownRecords(TMokDbView* view) {
+  std::vector<int> records;
+  for (int i = 0; i < view->RecordCount(); ++i) records.push_back(view->RecordOfItem(i));
+  return records;
+}
+
+std::vector<int> SelectedItems(TListView* list) {
+  std::vector<int> items;
+  for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+    items.push_back(i);
+  return items;
+}
+
+class DbViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new BoundForm(Application);
+    form->Show();
+    PumpMessages();
+  }
+  void TearDown() override {
+    if (form) form->Free();
+  }
+  void AddNumbered(int count) {
+    for (int i = 0; i < count; ++i) {
+      char key[16];
+      char size[16];
+      snprintf(key, sizeof(key), "%08X", 0xAB00 + i * 7);
+      snprintf(size, sizeof(size), "%06d", 1000 - i);  // fixed width, so text order is number order
+      form->Add({"item" + std::to_string(i), key, size, i % 2 ? "odd" : "even"});
+    }
+    form->View->UpdateView(true, false);
+  }
+  DbMutexLifetime mutex;
+  BoundForm* form = nullptr;
+};
+
+TEST_F(DbViewTest, HeaderClicksSortAscendingThenDescendingThenAnotherColumnAscending) {
+  form->Add({"r0", "b", "3", "x"});
+  form->Add({"r1", "A", "1", "z"});
+  form->Add({"r2", "c", "2", "y"});
+  form->View->UpdateView(true, false);
+  ASSERT_EQ(form->List->ItemCount(), 3);
+  EXPECT_EQ(ItemText(form->List, 0, 0), "r0");  // unsorted: item i is record i
+
+  struct Step {
+    int column;
+    bool ascending;
+    std::vector<int> records;
+    std::vector<std::string> shownKeys;
+  };
+  const Step steps[] = {{1, true, {1, 0, 2}, {"A", "b", "c"}},
+                        {1, false, {2, 0, 1}, {"c", "b", "A"}},
+                        {3, true, {0, 2, 1}, {"b", "c", "A"}}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.column);
+    ClickHeader(form->List, step.column);
+    EXPECT_EQ(form->View->SortColumn(), step.column);
+    EXPECT_EQ(form->View->SortAscending(), step.ascending);
+    EXPECT_EQ(ShownRecords(form->View), step.records);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ItemText(form->List, i, 1), step.shownKeys[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(form->View->RecordOfItem(0), 0);
+}
+
+TEST_F(DbViewTest, DescendingIsTheExactReverseOfAscendingWithEqualTexts) {
+  const char* keys[] = {"b", "B", "a", "b", "A", "c", "B"};
+  for (int i = 0; i < 7; ++i) form->Add({"r" + std::to_string(i), keys[i], "", ""});
+  form->View->SortBy(1, true);
+  std::vector<int> ascending = ShownRecords(form->View);
+  form->View->SortBy(1, false);
+  std::vector<int> descending = ShownRecords(form->View);
+  ASSERT_EQ(descending.size(), ascending.size());
+  EXPECT_TRUE(std::equal(ascending.begin(), ascending.end(), descending.rbegin()));
+}
+
+TEST_F(DbViewTest, SelectionSurvivesAResort) {
+  AddNumbered(12);
+  form->View->SortBy(2, true);  // sizes ascending: record 11 first
+  const int item = 4;
+  const int record = form->View->RecordOfItem(item);
+  form->List->SetSelected(item, true);
+  ClickHeader(form->List, 0);  // names: a different order
+  const std::vector<int> selected = SelectedItems(form->List);
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(form->View->RecordOfItem(selected[0]), record);
+  EXPECT_NE(selected[0], item);
+  EXPECT_EQ(form->View->SelectedRecord(), record);
+}
+
+TEST_F(DbViewTest, SelectedRecordsComeInItemOrderWhateverIsScrolledIntoView) {
+  AddNumbered(40);
+  form->View->SortBy(2, true);  // item i shows record 39 - i
+  form->List->SetSelected(0, true);
+  form->List->SetSelected(7, true);
+  RECT itemRect;
+  ListView_GetItemRect(form->List->Handle(), 0, &itemRect, LVIR_BOUNDS);
+  form->List->Scroll(0, 5 * (itemRect.bottom - itemRect.top));
+  ASSERT_EQ(form->List->TopIndex(), 5);
+  std::vector<int> records;
+  form->View->GetSelectedRecords(records);
+  EXPECT_EQ(records, (std::vector<int>{39, 32}));
+  records.clear();
+  form->List->ClearSelection();
+  form->View->GetSelectedRecords(records);
+  EXPECT_TRUE(records.empty());
+}
+
+TEST_F(DbViewTest, OnShowItemFillsTheItemAlone) {
+  AddNumbered(3);
+  std::vector<int> asked;
+  form->View->OnShowItem = [&](TObject* sender, TListItem& item, TMokDbView* view, int recordIndex) {
+    EXPECT_EQ(sender, form->List);
+    EXPECT_EQ(view, form->View);
+    EXPECT_EQ(item.SubItems.Count(), 0);
+    asked.push_back(recordIndex);
+    item.Caption = "shown " + std::to_string(recordIndex);
+    item.SubItems.Add("sub");
+  };
+  form->View->SortBy(2, true);
+  EXPECT_EQ(ItemText(form->List, 0, 0), "shown 2");
+  EXPECT_EQ(ItemText(form->List, 0, 1), "sub");
+  EXPECT_EQ(ItemText(form->List, 0, 2), "");
+  EXPECT_NE(std::find(asked.begin(), asked.end(), 2), asked.end());
+}
+
+TEST_F(DbViewTest, RefreshWithoutChangeNeitherRepaintsNorScrolls) {
+  AddNumbered(30);
+  form->View->SortBy(2, false);
+  PumpMessages();
+  UpdateWindow(form->List->Handle());
+  MessageRecorder recorder(form->List->Handle());
+  form->View->UpdateView(false, true);
+  UpdateWindow(form->List->Handle());
+  PumpMessages();
+  EXPECT_FALSE(recorder.Received(LVM_SCROLL));
+  EXPECT_FALSE(recorder.Received(WM_PAINT));
+  EXPECT_FALSE(GetUpdateRect(form->List->Handle(), nullptr, FALSE));
+
+  // After a change the same call rebuilds the order, repaints and scrolls to the end.
+  form->Add({"newest", "00000000", "002000", "n"});
+  recorder.Clear();
+  form->View->UpdateView(false, true);
+  EXPECT_TRUE(recorder.Received(LVM_SCROLL));
+  EXPECT_TRUE(recorder.Received(WM_PAINT));
+  EXPECT_EQ(form->View->RecordOfItem(0), 30);  // the largest size sorts first
+  EXPECT_GT(form->List->TopIndex(), 0);
+}
+
+TEST_F(DbViewTest, DeleteRecordsPacksAndTheSortIndexFollows) {
+  AddNumbered(10);
+  form->View->SortBy(0, true);
+  form->View->DeleteRecords({0, 3, 9});
+  form->View->UpdateView(true, true);
+  EXPECT_EQ(form->View->RecordCount(), 7);
+  EXPECT_EQ(form->List->ItemCount(), 7);
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) names.push_back(ItemText(form->List, i, 0));
+  EXPECT_EQ(names, (std::vector<std::string>{"item1", "item2", "item4", "item5", "item6", "item7", "item8"}));
+  form->View->ClearAll();
+  EXPECT_EQ(form->List->ItemCount(), 0);
+  form->Add({"x", "y", "z", "w"});
+  form->Add({"a", "b", "c", "d"});
+  form->View->UpdateView(true, false);
+  EXPECT_EQ(ShownRecords(form->View), (std::vector<int>{0, 1}));  // unsorted after ClearAll
+}
+
+TEST_F(DbViewTest, SortWhileBusyShowsTheMessageAndSortsNothing) {
+  AddNumbered(5);
+  form->View->SetRunning(true);
+  static std::string text;
+  static std::string caption;
+  text.clear();
+  caption.clear();
+  // The message box is modal: a timer inside its loop reads it and presses OK.
+  UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowA("#32770", "Please wait ...");
+    if (!box) return;
+    char buffer[128] = "";
+    GetDlgItemTextA(box, 0xFFFF, buffer, sizeof(buffer));
+    text = buffer;
+    GetWindowTextA(box, buffer, sizeof(buffer));
+    caption = buffer;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  ClickHeader(form->List, 1);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(text, "Cannot sort while busy");
+  EXPECT_EQ(caption, "Please wait ...");
+  EXPECT_EQ(form->View->SortColumn(), -1);
+  form->View->SortBy(1, true);  // silently refused
+  EXPECT_EQ(form->View->SortColumn(), -1);
+  EXPECT_EQ(form->View->RecordOfItem(3), 3);
+}
+
+TEST_F(DbViewTest, FilterKeepsMatchingRecordsAndShowsTheProgressWindow) {
+  AddNumbered(20);  // keys 0000AB00 + 7i: "ab" appears in every key; "ab1c" only in i = 4
+  struct Shown {
+    bool shown = false;
+    std::string caption;
+  };
+  static Shown progress;
+  progress = {};
+  static HWND progressWindow = CreateProgressForm()->Handle();
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        auto* message = reinterpret_cast<CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->hwnd == progressWindow && message->message == WM_SHOWWINDOW &&
+            message->wParam) {
+          progress.shown = true;
+          char buffer[64] = "";
+          GetWindowTextA(progressWindow, buffer, sizeof(buffer));
+          progress.caption = buffer;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+      },
+      nullptr, GetCurrentThreadId());
+  form->View->SetFilter("0xAB1C");
+  EXPECT_TRUE(progress.shown);
+  EXPECT_EQ(progress.caption, "Filtering data");
+  EXPECT_FALSE(IsWindowVisible(progressWindow));  // hidden again when done
+  EXPECT_EQ(form->View->Filter(), "AB1C");
+  EXPECT_EQ(form->View->Data(), form->View->Data());
+  ASSERT_EQ(form->View->RecordCount(), 1);
+  EXPECT_EQ(ItemText(form->List, 0, 0), "item4");
+  EXPECT_NE(form->View->Data(), form->Data);
+
+  progress = {};
+  form->View->SetFilter("AB1C");  // the same filter: nothing happens
+  EXPECT_FALSE(progress.shown);
+  form->View->SetFilter("0X1C");  // only a lower-case "0x" is dropped
+  EXPECT_EQ(form->View->Filter(), "0X1C");
+  EXPECT_EQ(form->View->RecordCount(), 0);
+  form->View->SetFilter("EVEN");  // letters in any case
+  EXPECT_EQ(form->View->RecordCount(), 10);
+  form->View->SetFilter("");
+  EXPECT_EQ(form->View->Data(), form->Data);
+  EXPECT_EQ(form->View->RecordCount(), 20);
+  UnhookWindowsHookEx(hook);
+}
+
+TEST_F(DbViewTest, ABindingForgetsTheListViewAndTheStoreThatGo) {
+  AddNumbered(3);
+  form->List->Free();
+  EXPECT_EQ(form->View->ListView(), nullptr);
+  form->View->UpdateView(true, true);  // nothing left to refresh
+  form->Data->Free();
+  EXPECT_EQ(form->View->Data(), nullptr);
+  EXPECT_EQ(form->View->RecordCount(), 0);
+  TStringList values;
+  values.Add("v");
+  EXPECT_EQ(form->View->AddRecord(values), -1);
+}
+
+TEST(DbViewAloneTest, ANewBindingHasNothing) {
+  TMokDbView view(nullptr);
+  EXPECT_EQ(view.RecordCount(), 0);
+  EXPECT_EQ(view.FieldCount(), 0);
+  EXPECT_EQ(view.SortColumn(), -1);
+  EXPECT_TRUE(view.SortAscending());
+  view.UpdateView(true, true);
+  EXPECT_FALSE(view.Changed());
+}
+
+}  // namespace
