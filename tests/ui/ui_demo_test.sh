@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Real mouse clicks (xdotool) on the headers of a bound owner-data list view,
+# then screenshots of the test form and of the progress window.
+#   ui_demo_test.sh HARNESS_DIR BIN_DIR [SHOT_DIR]
+set -uo pipefail
+harness=$1
+bin=$2
+shots=${3:-$harness/logs}
+# shellcheck disable=SC1091
+. "$harness/env"
+work=$(mktemp -d "$harness/logs/ui_demo.XXXXXX")
+mkdir -p "$shots"
+windows_path() { echo "Z:${1//\//\\}"; }
+
+"$WINE" "$bin/ui_demo.exe" "$(windows_path "$work/state.txt")" "$(windows_path "$work")" \
+  >"$work/demo.log" 2>&1 </dev/null &
+demo=$!
+cleanup() { touch "$work/stop"; sleep 1; kill "$demo" 2>/dev/null; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$work/state.txt" 2>/dev/null; exit 1; }
+
+wait_for() { # pattern
+  for _ in $(seq 200); do grep -q "$1" "$work/state.txt" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+wait_for "^ready" || fail "the test form did not come up"
+sleep 0.5
+
+click_column() { # column
+  sleep 0.8 # past the double-click time: two separate clicks, not a double click
+  read -r x y < <(awk -v c="$1" '$1 == "column" && $2 == c { print $3, $4 }' "$work/state.txt")
+  xdotool mousemove "$x" "$y" click 1
+}
+
+# First click on a column: ascending; again: descending; another column: ascending.
+check_click() { # column expected-sort
+  click_column "$1"
+  wait_for "^sort $2\$" || fail "after a click on column $1 expected sort $2"
+  echo "click on column $1: sort $2 ($(grep '^records' "$work/state.txt"))"
+}
+check_click 1 "1 asc"
+check_click 1 "1 desc"
+check_click 2 "2 asc"
+# Products "Alpha Suite" (records 0, 5, 10, ...) sort before "beta tools": case is ignored.
+click_column 1
+wait_for "^sort 1 asc" || fail "column 1 again"
+awk '$1 == "records" { for (i = 2; i <= NF; i++) if ($i % 5 != 0) exit 1 }' "$work/state.txt" ||
+  fail "case-insensitive ascending order"
+sleep 0.5
+import -window root "$shots/ui-test-form.png" || fail "screenshot"
+
+touch "$work/progress"
+wait_for "^progress shown" || fail "the progress window did not come up"
+sleep 0.5
+import -window root "$shots/progress-window.png" || fail "screenshot"
+echo "screenshots in $shots"
+echo "PASS"
