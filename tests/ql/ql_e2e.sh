@@ -74,7 +74,8 @@ await_exit() {
 }
 
 # wintool ARGS...: runs the window tool; its exit code is the result.
-wintool() { "$WINE" "$BIN/wintool.exe" "$@" >/dev/null 2>&1 </dev/null; }
+# Bounded: a call that needs the desktop window blocks while explorer.exe is suspended.
+wintool() { timeout 30 "$WINE" "$BIN/wintool.exe" "$@" >/dev/null 2>&1 </dev/null; }
 
 # window_state CLASS: the "find" line of the first window of that class.
 window_state() {

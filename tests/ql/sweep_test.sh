@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The suspension sweep against real processes: heartbeat victims under the
+# names the exclusion rule looks at, more of them than 260 characters of
+# command line hold, and the probe as RESUME.EXE recording its command line
+# and desktop.
+# shellcheck disable=SC1091
+. "$(dirname "$0")/ql_e2e.sh"
+EXTRA_VICTIMS=${EXTRA_VICTIMS:-80}
+
+ql_scenario sweep with-probe
+mkdir -p "$WORK/beats"
+
+# victim TAG IMAGE: starts a heartbeat copied as IMAGE (relative to $WORK/images)
+# and waits for its first beat, so the snapshot order is the start order.
+victim() {
+  local tag=$1 image="$WORK/images/$2"
+  mkdir -p "$(dirname "$image")"
+  [ -f "$image" ] || cp "$BIN/heartbeat.exe" "$image"
+  "$WINE" "$image" "$(winpath "$WORK/beats/$tag")" >"$WORK/$tag.log" 2>&1 </dev/null &
+  eval "PID_$tag=$!"
+  wait_until 30 test -s "$WORK/beats/$tag"
+}
+counters() { for f in "$WORK"/beats/*; do echo "$(basename "$f") $(cut -d' ' -f1 "$f")"; done; }
+# still_over SECONDS: writes "<tag> moved|still" for every victim over that time.
+still_over() {
+  counters >"$WORK/before.txt"
+  sleep "$1"
+  counters >"$WORK/after.txt"
+  join "$WORK/before.txt" "$WORK/after.txt" | awk '{ print $1, ($3 > $2 ? "moved" : "still") }' >"$WORK/changes.txt"
+}
+state_of() { grep "^$1 " "$WORK/changes.txt" | cut -d' ' -f2; }
+# moved_since BASELINE TAG...: every named victim has beaten since the baseline
+# (a running process may be starved for a while on a loaded machine).
+moved_since() {
+  local baseline=$1 tag
+  shift
+  for tag in "$@"; do
+    [ "$(cut -d' ' -f1 "$WORK/beats/$tag")" -gt "$(awk -v t="$tag" '$1 == t { print $2 }' "$baseline")" ] || return 1
+  done
+}
+
+echo "== victims"
+victim first plain/victim.exe
+victim taskmgr1 t1/taskmgr.exe
+victim csrss_caps caps/CSRSS.EXE
+victim csrss_old old/csrss.exe.old
+victim svchost svc/svchost.exe
+victim ctfmon ctf/ctfmon.exe
+victim taskmgr2 t2/taskmgr.exe
+for i in $(seq "$EXTRA_VICTIMS"); do
+  "$WINE" "$WORK/images/plain/victim.exe" "$(winpath "$WORK/beats/extra$i")" >/dev/null 2>&1 </dev/null &
+done
+all_beat() { test "$(find "$WORK/beats" -type f -size +0 | wc -l)" -eq $((EXTRA_VICTIMS + 7)); }
+check "all $((EXTRA_VICTIMS + 7)) victims beat" wait_until 120 all_beat
+
+ql_start
+check "window shown" wait_until 60 host_window_visible
+wintool ps "$(winpath "$WORK/ps.txt")"
+tr -d '\r' <"$WORK/ps.txt" >"$WORK/snapshot.txt"
+check "process list taken" grep -q ' QL.exe$' "$WORK/snapshot.txt"
+ql_pid=$(awk '$2 == "QL.exe" { print $1 }' "$WORK/snapshot.txt")
+
+echo "== sweep"
+press ctrl+alt+super+Home
+check "probe started as resume" wait_until 30 probe_started 1
+counters >"$WORK/swept.txt"
+still_over 3
+command_line=$(sed -n 's/^command_line=//p' "$PROBE_OUT" | head -1 | tr -d '\r')
+echo "  command line: ${#command_line} characters"
+check "probe on QuellonDesktop" grep -q '^desktop=QuellonDesktop$' "$PROBE_OUT"
+check "command line begins with 'resume.exe /'" test "${command_line:0:12}" = "resume.exe /"
+check "more than 260 characters of numbers, all passed on" test "${#command_line}" -gt 259
+tr ';' '\n' <<<"${command_line:12}" >"$WORK/listed.txt"
+
+# What the rule says, from the snapshot before the sweep (the process lister itself has ended).
+awk -v ql="$ql_pid" '
+  BEGIN { split("csrss.exe dwm.exe lsass.exe lsm.exe smss.exe services.exe svchost.exe wininit.exe winlogon.exe", s, " ")
+          for (i in s) spared[s[i]] = 1 }
+  { name = $2; for (i = 3; i <= NF; i++) name = name " " $i
+    lower = name; gsub(/A/, "a", lower); lower = tolower(lower)
+    if ($1 <= 4 || $1 == ql || lower == "wintool.exe" || lower == "ctfmon.exe" || (lower in spared)) next
+    if (lower == "taskmgr.exe" && !seen_taskmgr) { seen_taskmgr = 1; next }
+    print $1 }' "$WORK/snapshot.txt" >"$WORK/expected.txt"
+check "listed = the rule applied to the snapshot, in snapshot order" diff "$WORK/expected.txt" "$WORK/listed.txt"
+check "ids 0, 4 and QL's own ($ql_pid) not listed" bash -c "! grep -qxE '0|4|$ql_pid' '$WORK/listed.txt'"
+check "no empty or repeated entry" test "$(sort -u "$WORK/listed.txt" | grep -c .)" = "$(wc -l <"$WORK/listed.txt")"
+check "the first victim stopped" test "$(state_of first)" = still
+check "the first taskmgr.exe runs on" wait_until 20 moved_since "$WORK/swept.txt" taskmgr1
+check "the second taskmgr.exe stopped" test "$(state_of taskmgr2)" = still
+check "CSRSS.EXE (capitals) runs on" wait_until 20 moved_since "$WORK/swept.txt" csrss_caps
+check "csrss.exe.old stopped" test "$(state_of csrss_old)" = still
+check "svchost.exe runs on" wait_until 20 moved_since "$WORK/swept.txt" svchost
+check "every extra victim stopped" test "$(grep -c '^extra[0-9]* still$' "$WORK/changes.txt")" = "$EXTRA_VICTIMS"
+await_exit 10 "$PID_ctfmon"
+check "ctfmon.exe ended with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "ctfmon.exe not listed" bash -c "! grep -q ' ctfmon.exe$' '$WORK/snapshot.txt' || [ \$(awk '\$2 == \"ctfmon.exe\" { print \$1 }' '$WORK/snapshot.txt' | grep -cxFf - '$WORK/listed.txt') = 0 ]"
+
+echo "== after resume ends"
+release_probe
+check "probe ends" wait_until 60 probe_ended 1
+rm -f "$PROBE_RELEASE"
+check "probe resumed every listed process" grep -qx "resumed=$(wc -l <"$WORK/listed.txt")" "$PROBE_OUT"
+check "window shown again" wait_until 30 host_window_visible
+counters >"$WORK/resumed.txt"
+all_victims=$(cd "$WORK/beats" && ls | grep -vx ctfmon)
+# shellcheck disable=SC2086
+check "the victims beat again (all but the ended ctfmon.exe)" wait_until 30 moved_since "$WORK/resumed.txt" $all_victims
+for tag in $all_victims; do moved_since "$WORK/resumed.txt" "$tag" || echo "    not beating: $tag $(cat "$WORK/beats/$tag")"; done
+press ctrl+alt+super+Home
+check "second activation starts the probe" wait_until 30 probe_started 2
+release_probe
+check "second probe ends" wait_until 60 probe_ended 2
+check "window shown after the second activation" wait_until 30 host_window_visible
+quit_host
+check "Exit ends with 0" test "$EXIT_CODE" = 0
+finish
