@@ -233,6 +233,7 @@ TEST_F(LayerTest, ActivationRaisesOnActivate) {
   PumpMessages();
   EXPECT_GE(activations, 1);
   EXPECT_TRUE(form->Active());
+  EXPECT_EQ(GetFocus(), form->First->Handle());  // the first control in tab order, not the form
 }
 
 // Told when the components it watches go.

@@ -115,6 +115,18 @@ void TCustomForm::BringToFront() {
   if (Handle()) SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// The keyboard focus goes back to the control that had it, else to the first
+// control in tab order (not to the form itself, where keys would do nothing).
+void TCustomForm::RestoreFocus() {
+  if (!Handle() || IsIconic(Handle())) return;
+  HWND focus = GetFocus();
+  if (focus && IsChild(Handle(), focus)) return;
+  HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)
+                    ? lastFocus_
+                    : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  ::SetFocus(target ? target : Handle());
+}
+
 bool TCustomForm::Active() const { return Handle() && GetActiveWindow() == Handle(); }
 
 LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -123,8 +135,13 @@ LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Close();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
-      break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+        break;
+      }
+      if (OnActivate) OnActivate(this);
+      RestoreFocus();
+      return 0;
     default:
       break;
   }

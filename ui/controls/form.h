@@ -76,6 +76,9 @@ class TCustomForm : public TWinControl {
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void RestoreFocus();
+
+  HWND lastFocus_ = nullptr;
   TFormStyle formStyle_ = fsNormal;
   TWindowState windowState_ = wsNormal;
   TPosition position_ = poDesigned;
