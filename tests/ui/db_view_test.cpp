@@ -303,6 +303,13 @@ TEST_F(DbViewTest, FilterKeepsMatchingRecordsAndShowsTheProgressWindow) {
         return CallNextHookEx(nullptr, code, wParam, lParam);
       },
       nullptr, GetCurrentThreadId());
+  form->Add({"other", "00001234", "000001", "zz"});
+  form->View->UpdateView(true, false);
+  form->View->SetFilter("0xAB");
+  EXPECT_TRUE(progress.shown);
+  EXPECT_EQ(form->View->Filter(), "AB");
+  EXPECT_EQ(form->View->RecordCount(), 20);  // every record but "other"
+  progress = {};
   form->View->SetFilter("0xAB1C");
   EXPECT_TRUE(progress.shown);
   EXPECT_EQ(progress.caption, "Filtering data");
@@ -323,7 +330,7 @@ TEST_F(DbViewTest, FilterKeepsMatchingRecordsAndShowsTheProgressWindow) {
   EXPECT_EQ(form->View->RecordCount(), 10);
   form->View->SetFilter("");
   EXPECT_EQ(form->View->Data(), form->Data);
-  EXPECT_EQ(form->View->RecordCount(), 20);
+  EXPECT_EQ(form->View->RecordCount(), 21);
   UnhookWindowsHookEx(hook);
 }
 

@@ -312,6 +312,81 @@ TEST_F(LayerTest, HourglassCoversEveryWindowOfTheApplication) {
   EXPECT_EQ(Screen->Height(), GetSystemMetrics(SM_CYSCREEN));
 }
 
+// Paints `control` on a green 64 x 32 bitmap and returns the colour at (x, y).
+class GreenCanvas {
+ public:
+  GreenCanvas() {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_.Reset(CreateCompatibleBitmap(screen, 64, 32));
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_.Get());
+    RECT all{0, 0, 64, 32};
+    TBrushHandle green(CreateSolidBrush(RGB(0, 128, 0)));
+    FillRect(dc_, &all, green.Get());
+  }
+  ~GreenCanvas() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  HDC Dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  HDC dc_;
+  TBitmapHandle bitmap_;
+  HGDIOBJ old_;
+};
+
+TEST(GraphicControlTest, TransparentImageLeavesOutTheBottomLeftColour) {
+  // A 4 x 4 picture: magenta (its bottom-left pixel) around a red centre.
+  HDC screen = GetDC(nullptr);
+  TBitmapHandle picture(CreateCompatibleBitmap(screen, 4, 4));
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture.Get());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      SetPixel(dc, x, y, (x == 1 || x == 2) && (y == 1 || y == 2) ? RGB(255, 0, 0) : RGB(255, 0, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent);
+    TImageArgs args;
+    args.control.bounds = {10, 10, 70, 70};
+    args.transparent = transparent;
+    TImage image(nullptr, args);
+    TBitmapHandle copy(static_cast<HBITMAP>(CopyImage(picture.Get(), IMAGE_BITMAP, 0, 0, 0)));
+    image.SetPicture(std::move(copy));
+    EXPECT_EQ(image.Width(), 4);  // sized to the picture
+    GreenCanvas canvas;
+    image.Paint(canvas.Dc());
+    EXPECT_EQ(canvas.At(11, 11), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(10, 10), transparent ? RGB(0, 128, 0) : RGB(255, 0, 255));
+  }
+}
+
+TEST(GraphicControlTest, TransparentLabelKeepsTheBackgroundAndUsesItsFont) {
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent);
+    TLabelArgs args;
+    args.control.bounds = {0, 0, 64, 32};
+    args.control.font = TFontSpec{"Tahoma", -20, true, clWhite};
+    args.control.color = RGB(0, 0, 255);
+    args.caption = "WM";
+    args.transparent = transparent;
+    TLabel label(nullptr, args);
+    GreenCanvas canvas;
+    label.Paint(canvas.Dc());
+    EXPECT_EQ(canvas.At(62, 30), transparent ? RGB(0, 128, 0) : RGB(0, 0, 255));
+    int white = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x) white += canvas.At(x, y) == RGB(255, 255, 255);
+    EXPECT_GT(white, 20);  // the text in the label's own colour
+  }
+}
+
 TEST(ImageListTest, AddIconReturnsTheNewIndexOrMinusOne) {
   TImageList images(nullptr);
   ASSERT_NE(images.Handle(), nullptr);
