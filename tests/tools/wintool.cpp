@@ -1,6 +1,7 @@
 // wintool.exe: window and process helpers for tests driven from Linux.
 //   wintool find CLASS OUTFILE            writes "none", or "hwnd=<n> visible=<0|1> topmost=<0|1>
-//                                         toolwindow=<0|1> rect=<l>,<t>,<r>,<b> title=<text>"
+//                                         toolwindow=<0|1> rect=<l>,<t>,<r>,<b> client=<x>,<y> title=<text>"
+//                                         (client: the client area's top-left corner on the screen)
 //   wintool post CLASS|#HWND MSG WPARAM LPARAM
 //                                         posts a message (numbers decimal or 0x hex); exit 1 when no window
 //   wintool sink CLASS LOGFILE [shown]    creates a window of class CLASS (hidden, or shown as a small
@@ -39,14 +40,16 @@ int Find(const std::wstring& windowClass, const std::wstring& out) {
   RECT rect = {};
   ::GetWindowRect(window, &rect);
   LONG_PTR exStyle = ::GetWindowLongPtrW(window, GWL_EXSTYLE);
+  POINT client = {};
+  ::ClientToScreen(window, &client);
   wchar_t title[256] = {};
   ::GetWindowTextW(window, title, 256);
-  std::wstring line = L"hwnd=" + Decimal(HandleToUlong(window)) + L" visible=" +
-                      Decimal(::IsWindowVisible(window) ? 1 : 0) + L" topmost=" +
-                      Decimal((exStyle & WS_EX_TOPMOST) ? 1 : 0) + L" toolwindow=" +
-                      Decimal((exStyle & WS_EX_TOOLWINDOW) ? 1 : 0) + L" rect=" + std::to_wstring(rect.left) +
-                      L"," + std::to_wstring(rect.top) + L"," + std::to_wstring(rect.right) + L"," +
-                      std::to_wstring(rect.bottom) + L" title=" + title + L"\n";
+  std::wstring line =
+      L"hwnd=" + Decimal(HandleToUlong(window)) + L" visible=" + Decimal(::IsWindowVisible(window) ? 1 : 0) +
+      L" topmost=" + Decimal((exStyle & WS_EX_TOPMOST) ? 1 : 0) + L" toolwindow=" +
+      Decimal((exStyle & WS_EX_TOOLWINDOW) ? 1 : 0) + L" rect=" + std::to_wstring(rect.left) + L"," +
+      std::to_wstring(rect.top) + L"," + std::to_wstring(rect.right) + L"," + std::to_wstring(rect.bottom) +
+      L" client=" + std::to_wstring(client.x) + L"," + std::to_wstring(client.y) + L" title=" + title + L"\n";
   return tools::WriteTextFile(out, line, true) ? 0 : 3;
 }
 
