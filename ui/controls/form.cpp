@@ -55,7 +55,9 @@ TCustomForm::TCustomForm(TComponent* owner, const TFormArgs& args)
 }
 
 TCustomForm::~TCustomForm() {
-  // Owned components go while the form's own state still exists.
+  // The window tree goes in one call; then the owned components, while the
+  // form's own state still exists.
+  DestroyHandle();
   DestroyComponents();
 }
 

@@ -42,9 +42,10 @@ BOOL FindSubclassData(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PT
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
-  // A parent takes its child controls with it (their owner is told by ~TComponent).
-  while (!controls_.empty()) controls_.back()->Free();
+  // One DestroyWindow takes the child windows along; then the child controls go
+  // (their owners are told by ~TComponent), with no window left to lay out.
   DestroyHandle();
+  while (!controls_.empty()) controls_.back()->Free();
 }
 
 void TWinControl::CreateHandle(const TCreateParams& params) {
@@ -84,8 +85,13 @@ void TWinControl::DestroyHandle() {
 
 TWinControl* TWinControl::FromHandle(HWND window) {
   if (!window) return nullptr;
-  if (GetClassLongPtrW(window, GCW_ATOM) == OwnClassAtom(&OwnClassProc))
+  if (GetClassLongPtrW(window, GCW_ATOM) == OwnClassAtom(&OwnClassProc)) {
+    // Class atoms are shared between processes: the pointer is only ours in our process.
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return nullptr;
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
   DWORD_PTR refData = 0;
   if (FindSubclassData(window, &SubclassProc, kSubclassId, &refData))
     return reinterpret_cast<TWinControl*>(refData);
@@ -152,9 +158,12 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wParam)))
           return reinterpret_cast<LRESULT>(brush);
       break;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
+      // The control takes the focus first, so a handler may pass it on.
+      LRESULT result = DefaultHandler(message, wParam, lParam);
       if (OnEnter) OnEnter(this);
-      break;
+      return result;
+    }
     case WM_SETCURSOR:
       if (Screen && Screen->Cursor() == crHourGlass) {
         ::SetCursor(LoadCursorA(nullptr, IDC_WAIT));
