@@ -15,7 +15,9 @@
 //   resume_probe regset OUT PATH NAME N   writes a REG_DWORD (the key is created)
 //   resume_probe regdel OUT PATH NAME     deletes the value
 //   resume_probe ntresume OUT IMAGE       NtResumeProcess on every process of that image name
-//   resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
+//   resume_probe ntresume-pid OUT PID     NtResumeProcess on that process
+//   resume_probe terminate OUT IMAGE      ends every process of that image name (exit code 9), as a crash
+//   would resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
 
 #include <windows.h>
 // commctrl.h and tlhelp32.h need windows.h first.
@@ -298,24 +300,50 @@ int RegDel(const char* path, const char* name) {
   return Emit("ok"), 0;
 }
 
+// Calls `act` with a handle (of `access`) to every process of that image name; the count of successes.
+template <typename Act>
+int ForEachProcessNamed(const char* image, DWORD access, Act act) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int done = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, image) != 0) continue;
+    HANDLE process = OpenProcess(access, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    if (act(process)) ++done;
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return done;
+}
+
 int NtResumeByName(const char* image) {
   using TNtResume = LONG(NTAPI*)(HANDLE);
   auto resume = reinterpret_cast<TNtResume>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtResumeProcess")));
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (!resume || snapshot == INVALID_HANDLE_VALUE) return Emit("failed"), 1;
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  int resumed = 0;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    if (lstrcmpiA(entry.szExeFile, image) != 0) continue;
-    HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, entry.th32ProcessID);
-    if (!process) continue;
-    if (resume(process) >= 0) ++resumed;
-    CloseHandle(process);
-  }
-  CloseHandle(snapshot);
+  if (!resume) return Emit("failed"), 1;
+  const int resumed =
+      ForEachProcessNamed(image, PROCESS_SUSPEND_RESUME, [&](HANDLE p) { return resume(p) >= 0; });
   return Emit("resumed " + std::to_string(resumed)), 0;
+}
+
+int NtResumeById(DWORD pid) {
+  using TNtResume = LONG(NTAPI*)(HANDLE);
+  auto resume = reinterpret_cast<TNtResume>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtResumeProcess")));
+  HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, pid);
+  const bool done = resume && process && resume(process) >= 0;
+  if (process) CloseHandle(process);
+  return Emit(done ? "resumed 1" : "resumed 0"), 0;
+}
+
+int TerminateByName(const char* image) {
+  const int ended = ForEachProcessNamed(image, PROCESS_TERMINATE | SYNCHRONIZE, [](HANDLE p) {
+    return TerminateProcess(p, 9) && WaitForSingleObject(p, 10000) == WAIT_OBJECT_0;
+  });
+  return Emit("terminated " + std::to_string(ended)), 0;
 }
 
 int Run(int argc, char** argv) {
@@ -324,6 +352,8 @@ int Run(int argc, char** argv) {
   if (command == "regset" && argc >= 6) return RegSet(argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
   if (command == "regdel" && argc >= 5) return RegDel(argv[3], argv[4]);
   if (command == "ntresume" && argc >= 4) return NtResumeByName(argv[3]);
+  if (command == "ntresume-pid" && argc >= 4) return NtResumeById(std::strtoul(argv[3], nullptr, 10));
+  if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
   UseEmergencyDesktop();
   if (command == "wait-window" && argc >= 4)
     return WaitWindow(std::strtoul(argv[3], nullptr, 10), FormTitlePrefix, false);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# RESUME.EXE killed while its window is up: the policies stay on and the guard
+# at 1; "resume /restore" and the next activation put the user's values back
+# before anything is shown.
+# shellcheck disable=SC1091
+. "$(dirname "$0")/resume_e2e.sh"
+
+resume_scenario crash
+wake_desktop() {
+  for image in explorer.exe plugplay.exe winedevice.exe victim_alpha.exe; do probe ntresume "$image" >/dev/null; done
+}
+start_victim alpha victim_alpha.exe
+probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
+probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+ql_start
+check "QL shows its window" ql_started
+
+echo "== killed while the window is up"
+activate
+check "emergency window up" emergency_window_up
+check "locked down" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+check "DisableTaskMgr stays 1" test "$(task_mgr_policy)" = 1
+check "NoLogoff stays 1" test "$(logoff_policy)" = 1
+check "the guard stays 1" test "$(restore_guard)" = 1
+
+# Nobody resumes what the killed run listed; the user wakes the desktop by hand.
+# (Under Wine every new GUI process on this desktop waits for explorer.exe.)
+wake_desktop
+check "QL shows its window" wait_until 60 host_window_visible
+
+echo "== resume /restore"
+timeout 60 "$WINE" "$APP/RESUME.EXE" /RESTORE >"$WORK/restore.log" 2>&1 </dev/null
+check "ends by itself" test $? = 0
+check "DisableTaskMgr back to 0" test "$(task_mgr_policy)" = 0
+check "NoLogoff back to 0" test "$(logoff_policy)" = 0
+check "the guard is 0" test "$(restore_guard)" = 0
+
+echo "== killed again, then the next activation"
+activate
+check "emergency window up" emergency_window_up
+probe terminate RESUME.EXE >/dev/null
+check "locked down and left so" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+wake_desktop
+check "QL shows its window" wait_until 60 host_window_visible
+activate
+check "emergency window up" emergency_window_up
+probe click "E&xit" >/dev/null
+check "the window goes" emergency_window_gone
+# Had the start not restored first, this lockdown would have saved the locked 1s.
+check "DisableTaskMgr is the user's 0 again" test "$(task_mgr_policy)" = 0
+check "NoLogoff is 0" test "$(logoff_policy)" = 0
+check "the guard is 0" test "$(restore_guard)" = 0
+check "QL shows its window" wait_until 60 host_window_visible
+quit_host
+finish

@@ -1,0 +1,83 @@
+# Sourced by resume's end-to-end scenarios: $1 harness folder, $2 program folder.
+# Builds on QL's scenario helpers (tests/ql/ql_e2e.sh): each scenario has its
+# own prefix copy and wineserver, QL.exe and the real RESUME.EXE side by side.
+# shellcheck disable=SC1091
+. "$(dirname "${BASH_SOURCE[0]}")/../ql/ql_e2e.sh"
+
+SYSTEM_POLICIES='Software\Microsoft\Windows\CurrentVersion\Policies\System'
+EXPLORER_POLICIES='Software\Microsoft\Windows\CurrentVersion\Policies\Explorer'
+SETTINGS='Software\Corvanti Sp\Quellon'
+
+# resume_scenario NAME: a fresh prefix with QL.exe and RESUME.EXE in $APP.
+resume_scenario() {
+  ql_scenario "$1"
+  cp "$BIN/RESUME.EXE" "$APP/RESUME.EXE"
+  mkdir -p "$WORK/beats"
+}
+
+# probe COMMAND ARGS...: runs resume_probe and prints what it wrote.
+probe() {
+  local out="$WORK/probe-$1.txt"
+  rm -f "$out"
+  timeout 60 "$WINE" "$BIN/resume_probe.exe" "$1" "$(winpath "$out")" "${@:2}" >/dev/null 2>&1 </dev/null
+  tr -d '\r' <"$out" 2>/dev/null
+}
+policy() { probe regget "$1" "$2"; }
+task_mgr_policy() { policy "$SYSTEM_POLICIES" DisableTaskMgr; }
+logoff_policy() { policy "$EXPLORER_POLICIES" NoLogoff; }
+restore_guard() { policy "$SETTINGS" NeedRestoreShellOptions; }
+
+# start_victim TAG PROGRAM [busy]: a heartbeat victim; VICTIM_<TAG> is its launcher's
+# Linux pid (its exit status is the victim's exit code), WINPID_<TAG> its Windows pid.
+start_victim() {
+  local tag=$1
+  "$WINE" "$BIN/$2" "$(winpath "$WORK/beats/$tag")" ${3:+"$3"} >"$WORK/$tag.log" 2>&1 </dev/null &
+  eval "VICTIM_$tag=$!"
+  wait_until 30 test -s "$WORK/beats/$tag" || return 1
+  eval "WINPID_$tag=$(cut -d' ' -f1 "$WORK/beats/$tag")"
+}
+beat_of() { cut -d' ' -f2 "$WORK/beats/$1" 2>/dev/null; }
+# beating TAG: the heartbeat moves within 1.5 s.
+beating() {
+  local before
+  before=$(beat_of "$1")
+  sleep 1.5
+  [ "$(beat_of "$1")" != "$before" ]
+}
+still() { ! beating "$1"; }
+
+# explorer_pids: the Windows pids of Wine's explorer.exe processes.
+explorer_pids() {
+  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
+  tr -d '\r' <"$WORK/ps.txt" | awk '$2 == "explorer.exe" { print $1 }'
+}
+# ql_started: QL's window is up; notes the user's desktop's explorer.exe.
+ql_started() {
+  wait_until 60 host_window_visible || return 1
+  USER_EXPLORERS=$(explorer_pids)
+}
+# activate: presses the hotkey, then wakes two Wine processes from outside once
+# the sweep has run: rpcss.exe, which Wine needs for the first window on a new
+# desktop, and the explorer.exe that Wine runs for "QuellonDesktop" itself once
+# it exists (a later sweep suspends it like any process). On Windows the RPC
+# service lives in a spared svchost.exe and a desktop has no process of its
+# own (see WINE-NOTES). The user's own explorer.exe stays suspended.
+activate() {
+  press ctrl+alt+super+Home
+  sleep 2
+  echo "  note  Wine only: resuming rpcss.exe from outside after the sweep: $(probe ntresume rpcss.exe)"
+  local pid
+  for pid in $(explorer_pids); do
+    grep -qx "$pid" <<<"${USER_EXPLORERS:-}" && continue
+    echo "  note  Wine only: resuming the explorer.exe of QuellonDesktop ($pid): $(probe ntresume-pid "$pid")"
+  done
+}
+emergency_window() { probe wait-window 30000; }
+emergency_window_up() { emergency_window | grep -q '^visible 1'; }
+emergency_window_gone() { probe wait-gone 30000 | grep -qx gone; }
+rows() { probe rows; }
+# row_of WINPID: the row (tab-separated) whose PID column is WINPID.
+row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $10 == pid'; }
+# item_of WINPID: the list position of that row.
+item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($10 == pid) print n; n++ }'; }
+row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }
