@@ -1,6 +1,7 @@
 # Sourced by end-to-end test scripts. A scenario runs in its own copy of the
-# run's prefix (hard links, registry files copied) with its own wineserver, so
-# a sweep that suspends Wine's own processes cannot disturb other tests.
+# run's freshly booted prefix (hard links, registry files copied) with its own
+# wineserver, so a sweep that suspends Wine's own processes cannot disturb
+# other tests, and nothing another test wrote into the registry is seen.
 #   scenario_begin HARNESS_DIR NAME   sets WINEPREFIX and friends; ends it on exit
 #   scenario_end                      ends the scenario's wineserver
 
@@ -8,7 +9,7 @@ scenario_begin() {
   local harness=$1 name=$2
   # shellcheck disable=SC1091
   . "$harness/env"
-  local base=$WINEPREFIX
+  local base=$harness/pristine
   SCENARIO_PREFIX="$harness/scenarios/$name"
   WINEPREFIX="$SCENARIO_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
   rm -rf "$SCENARIO_PREFIX"
