@@ -80,4 +80,5 @@ rows() { probe rows; }
 row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $10 == pid'; }
 # item_of WINPID: the list position of that row.
 item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($10 == pid) print n; n++ }'; }
+no_row_of() { test -z "$(row_of "$1")"; }
 row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }

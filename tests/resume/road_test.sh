@@ -61,7 +61,7 @@ probe select "$(item_of "$WINPID_alpha")" >/dev/null
 probe click "&End process" >/dev/null
 await_exit 20 "$VICTIM_alpha"
 check "alpha ended with exit code 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
-check "its row went" wait_until 10 test -z "$(row_of "$WINPID_alpha")"
+check "its row went" wait_until 10 no_row_of "$WINPID_alpha"
 check "one row less" test "$(row_count)" = $((count - 1))
 
 echo "== Resume on beta"

@@ -16,12 +16,19 @@
 //   resume_probe regdel OUT PATH NAME     deletes the value
 //   resume_probe ntresume OUT IMAGE       NtResumeProcess on every process of that image name
 //   resume_probe ntresume-pid OUT PID     NtResumeProcess on that process
+//   resume_probe memory OUT IMAGE         "workingset <KiB> private <KiB> peak <KiB>" of the first process of
+//   that name resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy named svchost.exe, which the sweep
+//   spares)
+//                                         wakes every process of these names but the pid SKIP every 2 ms, for
+//                                         ever; stands in for Windows, where their work is done by spared
+//                                         processes
 //   resume_probe terminate OUT IMAGE      ends every process of that image name (exit code 9), as a crash
 //   would resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
 
 #include <windows.h>
-// commctrl.h and tlhelp32.h need windows.h first.
+// commctrl.h, psapi.h and tlhelp32.h need windows.h first.
 #include <commctrl.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -339,6 +346,53 @@ int NtResumeById(DWORD pid) {
   return Emit(done ? "resumed 1" : "resumed 0"), 0;
 }
 
+int MemoryOf(const char* image) {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  const int found = ForEachProcessNamed(image, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, [&](HANDLE p) {
+    return counters.WorkingSetSize == 0 &&
+           GetProcessMemoryInfo(p, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  });
+  if (!found) return Emit("missing"), 1;
+  return Emit("workingset " + std::to_string(counters.WorkingSetSize >> 10) + " private " +
+              std::to_string(counters.PrivateUsage >> 10) + " peak " +
+              std::to_string(counters.PeakWorkingSetSize >> 10)),
+         0;
+}
+
+// Handles to every process of these names but `skip`.
+std::vector<HANDLE> OpenNamed(DWORD skip, int count, char** images) {
+  std::vector<HANDLE> handles;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == skip) continue;
+    for (int i = 0; i < count; ++i) {
+      if (lstrcmpiA(entry.szExeFile, images[i]) != 0) continue;
+      if (HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, entry.th32ProcessID))
+        handles.push_back(process);
+    }
+  }
+  CloseHandle(snapshot);
+  return handles;
+}
+
+// Light on the server: the processes are looked up every 200 ms, woken every 2 ms.
+[[noreturn]] void KeepAwake(DWORD skip, int count, char** images) {
+  using TNtResume = LONG(NTAPI*)(HANDLE);
+  auto resume = reinterpret_cast<TNtResume>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtResumeProcess")));
+  for (;;) {
+    std::vector<HANDLE> handles = OpenNamed(skip, count, images);
+    for (int tick = 0; tick < 100; ++tick) {
+      for (HANDLE process : handles) resume(process);
+      Sleep(2);
+    }
+    for (HANDLE process : handles) CloseHandle(process);
+  }
+}
+
 int TerminateByName(const char* image) {
   const int ended = ForEachProcessNamed(image, PROCESS_TERMINATE | SYNCHRONIZE, [](HANDLE p) {
     return TerminateProcess(p, 9) && WaitForSingleObject(p, 10000) == WAIT_OBJECT_0;
@@ -353,6 +407,8 @@ int Run(int argc, char** argv) {
   if (command == "regdel" && argc >= 5) return RegDel(argv[3], argv[4]);
   if (command == "ntresume" && argc >= 4) return NtResumeByName(argv[3]);
   if (command == "ntresume-pid" && argc >= 4) return NtResumeById(std::strtoul(argv[3], nullptr, 10));
+  if (command == "memory" && argc >= 4) return MemoryOf(argv[3]);
+  if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
   UseEmergencyDesktop();
   if (command == "wait-window" && argc >= 4)
