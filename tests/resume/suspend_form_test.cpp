@@ -351,6 +351,25 @@ TEST_F(SuspendFormTest, FocusNeverRestsOnTheMemoAndTabWrapsToEndProcess) {
   EXPECT_EQ(GetFocus(), form->ButtonResume->Handle());
 }
 
+TEST_F(SuspendFormTest, AccessKeysPressTheButtons) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+  for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid()}));
+  TListView* list = form->ListViewSuspended;
+  list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
+  form->ButtonExit->SetFocus();
+  // Alt+R: the dialog navigation sees WM_SYSCHAR with the Alt bit (29) set.
+  PostMessageA(form->ButtonExit->Handle(), WM_SYSCHAR, 'r', 1 << 29);
+  Application->ProcessMessages();
+  EXPECT_TRUE(alpha.Beating());
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 1);
+  // Alt+X: Exit, which wakes the rest.
+  PostMessageA(form->ButtonResume->Handle(), WM_SYSCHAR, 'x', 1 << 29);
+  Application->ProcessMessages();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_TRUE(beta.Beating());
+}
+
 // The unit start-ups of resume, once for the whole test program.
 class ResumeUnitsEnvironment : public testing::Environment {
  public:

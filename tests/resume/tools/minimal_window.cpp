@@ -1,6 +1,7 @@
 // The yardstick for the emergency window's start: the least a Windows program
 // does to put a full-screen window on the screen. Placed as RESUME.EXE, QL
 // starts it exactly as it starts resume. It ends by itself after 3 seconds.
+// Built with MINIMAL_REALTIME it first takes real-time priority, as resume does.
 
 #include <windows.h>
 
@@ -12,6 +13,9 @@ LRESULT CALLBACK MinimalProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+#ifdef MINIMAL_REALTIME
+  SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS);
+#endif
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = MinimalProc;
   windowClass.hInstance = instance;
