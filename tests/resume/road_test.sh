@@ -21,7 +21,7 @@ activate
 window=$(emergency_window)
 echo "  window: $window"
 check "emergency window shown full screen and topmost on QuellonDesktop" \
-  test "$window" = "visible 1 topmost 1 0 0 1280 1024"
+  test "$window" = "visible 1 topmost 1 0 0 1280 1024 desktop QuellonDesktop"
 import -window root "$WORK/emergency-window.png"
 for tag in alpha beta gamma busy; do check "$tag stopped" still $tag; done
 rows >"$WORK/rows.txt"

@@ -4,7 +4,7 @@
 // tries a hotkey and wakes processes by image name. Every command writes its
 // result to the file named by its first argument (never to a pipe).
 //
-//   resume_probe wait-window OUT MS       "visible topmost left top right bottom" once shown
+//   resume_probe wait-window OUT MS       "visible 1 topmost T left top right bottom desktop NAME" once shown
 //   resume_probe wait-gone OUT MS         "gone" once the window is hidden or destroyed
 //   resume_probe rows OUT                 column captions, then one line per row
 //   resume_probe select OUT I [I ...]     selects exactly these rows ("none": clears)
@@ -75,7 +75,7 @@ BOOL CALLBACK FindByTitle(HWND window, LPARAM param) {
 
 HWND FindTopWindow(const char* prefix, bool visibleOnly) {
   TFindTitle find{prefix, visibleOnly, nullptr};
-  EnumWindows(FindByTitle, reinterpret_cast<LPARAM>(&find));
+  EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), FindByTitle, reinterpret_cast<LPARAM>(&find));
   return find.found;
 }
 
@@ -245,13 +245,19 @@ int Focus() {
   return 0;
 }
 
+// "visible V topmost T L T R B desktop NAME": NAME is the desktop whose windows were searched
+// (this thread's; Wine does not tell another process's thread desktop).
 std::string WindowPlace(HWND form) {
   RECT rect = {};
   GetWindowRect(form, &rect);
   const bool topmost = (GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  char text[128];
-  std::snprintf(text, sizeof text, "visible %d topmost %d %ld %ld %ld %ld", IsWindowVisible(form) ? 1 : 0,
-                topmost ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom);
+  char desktop[64] = "?";
+  if (HDESK handle = GetThreadDesktop(GetCurrentThreadId()))
+    GetUserObjectInformationA(handle, UOI_NAME, desktop, sizeof desktop, nullptr);
+  char text[192];
+  std::snprintf(text, sizeof text, "visible %d topmost %d %ld %ld %ld %ld desktop %s",
+                IsWindowVisible(form) ? 1 : 0, topmost ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom,
+                desktop);
   return text;
 }
 
