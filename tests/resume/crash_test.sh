@@ -2,7 +2,7 @@
 # RESUME.EXE killed while its window is up: the policies stay on and the guard
 # at 1; "resume /restore" and the next activation put the user's values back
 # before anything is shown.
-# shellcheck disable=SC1091
+# shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/resume_e2e.sh"
 
 resume_scenario crash

@@ -2,7 +2,7 @@
 # resume started without processes to show: "resume.exe /" and a list of
 # processes that have all ended. No window, the closing steps' restore runs,
 # the process ends.
-# shellcheck disable=SC1091
+# shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/resume_e2e.sh"
 
 resume_scenario empty

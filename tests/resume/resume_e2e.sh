@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by resume's end-to-end scenarios: $1 harness folder, $2 program folder.
 # Builds on QL's scenario helpers (tests/ql/ql_e2e.sh): each scenario has its
 # own prefix copy and wineserver, QL.exe and the real RESUME.EXE side by side.

@@ -2,7 +2,7 @@
 # The whole road of an activation with the real QL.exe and RESUME.EXE: hotkey,
 # sweep, the emergency window on "QuellonDesktop" with one row per victim,
 # the shell lockdown, End process, Resume, Exit, and the return to QL.
-# shellcheck disable=SC1091
+# shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/resume_e2e.sh"
 
 resume_scenario road
@@ -32,7 +32,7 @@ for tag in alpha beta gamma busy; do
   check "one row for $tag" test "$(awk -F'\t' -v p="${!pid_var}" '$10 == p' "$WORK/rows.txt" | wc -l)" = 1
 done
 alpha_row=$(row_of "$WINPID_alpha")
-IFS=$'\t' read -r _ process product state cpu mem vm description company pid path image <<<"$alpha_row"
+IFS=$'\t' read -r _ process product state cpu mem vm description company _ path image <<<"$alpha_row"
 check "alpha: process name" test "$process" = victim_alpha.exe
 check "alpha: product, description, company from its version resource" \
   test "$product|$description|$company" = "Alpha Suite|Alpha heartbeat victim|Alpha Works Ltd"
