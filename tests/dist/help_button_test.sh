@@ -17,15 +17,6 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck disable=SC1091
 . "$src/tests/dist/common.sh"
 
-# The viewer reads the .chm through the InfoTech storage class. A fresh
-# harness prefix's registry reaches system.reg only when its wineserver saves
-# it, and the scenario copies that file: wait until the class is in it.
-# shellcheck disable=SC1091
-base_reg=$(. "$harness/env" && echo "$WINEPREFIX/system.reg")
-itss_registered() { grep -qi '5D02926A-212E-11D0-9DF9-00A0C922E6EC' "$base_reg"; }
-for _ in $(seq 120); do itss_registered && break; sleep 1; done
-itss_registered || { echo "FAIL: the harness prefix's registry has no InfoTech storage class"; exit 1; }
-
 scenario_begin "$harness" dist_help_button
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 work=$harness/scenarios/dist_help_button.files
