@@ -1,0 +1,47 @@
+// Linked into the test builds of QL and RESUME (ql_faulty.exe, resume_faulty.exe):
+// installs a fault-point handler that acts on the environment variable
+// QUELLON_FAULT, a list of "point=action" pairs separated by ",":
+//   throw  the point raises std::runtime_error
+//   hang   the point never returns (the thread sleeps for good)
+//   fail   the call at the point reports failure
+// The shipped programs are built without this file.
+#include <windows.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "base/fault_point.h"
+
+namespace {
+
+std::string PlannedAction(const char* point) {
+  char plan[1024] = {};
+  DWORD length = GetEnvironmentVariableA("QUELLON_FAULT", plan, sizeof plan);
+  if (length == 0 || length >= sizeof plan) return {};
+  const std::string text(plan, length);
+  const std::string key = std::string(point) + "=";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(start, end - start);
+    if (item.compare(0, key.size(), key) == 0) return item.substr(key.size());
+    start = end + 1;
+  }
+  return {};
+}
+
+bool ActOnPlan(const char* point) {
+  const std::string action = PlannedAction(point);
+  if (action == "throw") throw std::runtime_error(std::string("planned fault at ") + point);
+  if (action == "hang") {
+    for (;;) Sleep(INFINITE);
+  }
+  return action == "fail";
+}
+
+// Runs before WinMain: the handler is in place from the first statement on.
+const bool installed = (faultPointHandler = ActOnPlan, true);
+
+}  // namespace
