@@ -42,6 +42,6 @@ bool ActOnPlan(const char* point) {
 }
 
 // Runs before WinMain: the handler is in place from the first statement on.
-const bool installed = (faultPointHandler = ActOnPlan, true);
+[[maybe_unused]] const bool installed = (faultPointHandler = ActOnPlan, true);
 
 }  // namespace
