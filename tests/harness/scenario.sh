@@ -3,7 +3,11 @@
 # wineserver, so a sweep that suspends Wine's own processes cannot disturb
 # other tests, and nothing another test wrote into the registry is seen.
 #   scenario_begin HARNESS_DIR NAME   sets WINEPREFIX and friends; ends it on exit
+#                                     (after the caller's own EXIT trap)
 #   scenario_end                      ends the scenario's wineserver
+
+# shellcheck disable=SC1091
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 scenario_begin() {
   local harness=$1 name=$2
@@ -11,7 +15,7 @@ scenario_begin() {
   . "$harness/env"
   local base=$harness/pristine
   SCENARIO_PREFIX="$harness/scenarios/$name"
-  WINEPREFIX="$SCENARIO_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
+  WINEPREFIX="$SCENARIO_PREFIX" timeout 30 "$WINESERVER" -k >/dev/null 2>&1
   rm -rf "$SCENARIO_PREFIX"
   mkdir -p "$harness/scenarios"
   cp -al "$base" "$SCENARIO_PREFIX"
@@ -20,11 +24,11 @@ scenario_begin() {
   done
   export WINEPREFIX="$SCENARIO_PREFIX"
   "$WINESERVER" -p >/dev/null 2>&1 </dev/null
-  trap scenario_end EXIT
+  on_exit scenario_end
 }
 
 scenario_end() {
-  [ -n "${SCENARIO_PREFIX:-}" ] && WINEPREFIX="$SCENARIO_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
+  [ -n "${SCENARIO_PREFIX:-}" ] && WINEPREFIX="$SCENARIO_PREFIX" timeout 30 "$WINESERVER" -k >/dev/null 2>&1
   return 0
 }
 

@@ -64,15 +64,17 @@ TEST(Component, SiblingsAndListenersAreToldOfDestruction) {
 
 TEST(Component, ListenerGoingFirstIsForgotten) {
   std::vector<std::string> log;
-  Probe watched(nullptr, "watched", &log);
+  auto* watched = new Probe(nullptr, "watched", &log);
+  Probe stays(nullptr, "stays", &log);
+  watched->FreeNotification(&stays);
   {
-    Probe listener(nullptr, "listener", &log);
-    watched.FreeNotification(&listener);
+    Probe gone(nullptr, "gone", &log);
+    watched->FreeNotification(&gone);
   }
   log.clear();
-  // Would touch freed memory (caught by ASan) if the listener were remembered.
-  watched.SetName("still");
-  SUCCEED();
+  // Telling the listener that went first would touch freed memory (ASan) and log it.
+  delete watched;
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy watched", "stays told watched gone"}));
 }
 
 TEST(Component, ClassInfoChainNamesEveryParent) {

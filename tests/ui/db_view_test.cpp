@@ -315,10 +315,14 @@ TEST_F(DbViewTest, FilterKeepsMatchingRecordsAndShowsTheProgressWindow) {
   EXPECT_EQ(progress.caption, "Filtering data");
   EXPECT_FALSE(IsWindowVisible(progressWindow));  // hidden again when done
   EXPECT_EQ(form->View->Filter(), "AB1C");
-  EXPECT_EQ(form->View->Data(), form->View->Data());
   ASSERT_EQ(form->View->RecordCount(), 1);
   EXPECT_EQ(ItemText(form->List, 0, 0), "item4");
+  // While filtered the binding shows a store of its own holding the match only;
+  // the bound store keeps every record.
+  ASSERT_NE(form->View->Data(), nullptr);
   EXPECT_NE(form->View->Data(), form->Data);
+  EXPECT_EQ(form->View->Data()->RecordCount(), 1);
+  EXPECT_EQ(form->Data->RecordCount(), 21);
 
   progress = {};
   form->View->SetFilter("AB1C");  // the same filter: nothing happens
