@@ -4,7 +4,9 @@
 
 namespace {
 
-bool LookUpPrivilege(const char* name, LUID& luid) { return LookupPrivilegeValueA(nullptr, name, &luid) != FALSE; }
+bool LookUpPrivilege(const char* name, LUID& luid) {
+  return LookupPrivilegeValueA(nullptr, name, &luid) != FALSE;
+}
 bool LookUpPrivilege(const wchar_t* name, LUID& luid) {
   return LookupPrivilegeValueW(nullptr, name, &luid) != FALSE;
 }
@@ -17,7 +19,8 @@ DWORD ErrorOrDefault(DWORD fallback) {
 template <typename Char>
 DWORD EnablePrivilegeCode(const Char* name, TAdjustPrivilegesEntry adjust) {
   TKernelHandle token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.Put())) return ERROR_ACCESS_DENIED;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.Put()))
+    return ERROR_ACCESS_DENIED;
 
   TOKEN_PRIVILEGES privileges = {};
   if (!LookUpPrivilege(name, privileges.Privileges[0].Luid)) return ErrorOrDefault(ERROR_NO_SUCH_PRIVILEGE);

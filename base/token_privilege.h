@@ -4,7 +4,8 @@
 #include <windows.h>
 
 // AdjustTokenPrivileges' shape, so a test can stand in for a token without the privilege.
-using TAdjustPrivilegesEntry = BOOL(WINAPI*)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES, PDWORD);
+using TAdjustPrivilegesEntry = BOOL(WINAPI*)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,
+                                             PDWORD);
 
 // Enables the named privilege; true only when it is really enabled: the
 // adjustment succeeded and did not report ERROR_NOT_ALL_ASSIGNED. `error` (when

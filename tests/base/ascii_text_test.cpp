@@ -1,9 +1,10 @@
 // The shared ASCII case helpers and the folder-name rule.
+#include "base/ascii_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "base/ascii_text.h"
 #include "base/folder_text.h"
 
 namespace {
@@ -44,9 +45,14 @@ TEST(AsciiCase, SameTextIgnoresOnlyLetterCase) {
     const char *a, *b;
     bool same;
   } cases[] = {
-      {"TWinControl", "twincontrol", true}, {"", "", true},      {"abc", "ab", false},
-      {"\xC4", "\xE4", false},               {"@", "`", false},   {"[", "{", false},
-      {"SYSTEMROOT", "SystemRoot", true},    {"a_b", "A_B", true},
+      {"TWinControl", "twincontrol", true},
+      {"", "", true},
+      {"abc", "ab", false},
+      {"\xC4", "\xE4", false},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"SYSTEMROOT", "SystemRoot", true},
+      {"a_b", "A_B", true},
   };
   for (const auto& c : cases) EXPECT_EQ(SameTextAscii(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
@@ -57,7 +63,7 @@ TEST(AsciiCase, FoldedCompareOrdersByTheChosenFold) {
     const char *a, *b;
     int upperSign, lowerSign;
   } cases[] = {
-      {"abc", "ABC", 0, 0}, {"_", "z", 1, -1},  {"[", "a", 1, -1}, {"ab", "abc", -1, -1},
+      {"abc", "ABC", 0, 0}, {"_", "z", 1, -1},   {"[", "a", 1, -1}, {"ab", "abc", -1, -1},
       {"", "", 0, 0},       {"\x80", "z", 1, 1}, {"b", "A", 1, 1},  {"a\x01", "A", 1, 1},
   };
   for (const auto& c : cases) {
@@ -71,8 +77,12 @@ TEST(FolderText, DropsEveryTrailingBackslashAndNothingElse) {
   const struct {
     const char *in, *out;
   } cases[] = {
-      {"C:\\WINDOWS\\", "C:\\WINDOWS"}, {"C:\\WINDOWS", "C:\\WINDOWS"}, {"C:\\", "C:"},
-      {"C:\\a\\\\", "C:\\a"},           {"\\\\", ""},                   {"", ""},
+      {"C:\\WINDOWS\\", "C:\\WINDOWS"},
+      {"C:\\WINDOWS", "C:\\WINDOWS"},
+      {"C:\\", "C:"},
+      {"C:\\a\\\\", "C:\\a"},
+      {"\\\\", ""},
+      {"", ""},
       {"\\\\server\\share", "\\\\server\\share"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutTrailingBackslashes(c.in), c.out) << c.in;

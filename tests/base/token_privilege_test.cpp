@@ -1,8 +1,8 @@
 // Enabling a privilege in the own token: true only when it is really enabled.
+#include "base/token_privilege.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
-
-#include "base/token_privilege.h"
 
 namespace {
 

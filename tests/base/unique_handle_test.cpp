@@ -1,12 +1,13 @@
 // The shared handle owner and DC guards against Wine's kernel32 and gdi32.
+#include "base/unique_handle.h"
+
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <utility>
 
 #include "base/dc_guards.h"
-#include "base/unique_handle.h"
 
 namespace {
 
@@ -42,10 +43,13 @@ TEST(UniqueHandle, AssignmentPutAndResetCloseWhatWasHeld) {
   EXPECT_FALSE(IsOpen(a));
   EXPECT_TRUE(IsOpen(b));
 
-  // Put hands out the slot for a Win32 out-parameter after closing the old handle.
-  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), b, GetCurrentProcess(), owner.Put(), 0, FALSE,
-                              DUPLICATE_SAME_ACCESS));
+  // Put closes the old handle, then hands out the empty slot for a Win32 out-parameter.
+  TKernelHandle source(NewEvent());
+  HANDLE* slot = owner.Put();
   EXPECT_FALSE(IsOpen(b));
+  EXPECT_EQ(*slot, nullptr);
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), source.Get(), GetCurrentProcess(), slot, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
   HANDLE duplicate = owner.Get();
   EXPECT_TRUE(IsOpen(duplicate));
   owner.Reset();
