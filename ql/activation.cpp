@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "base/ascii_text.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
 #include "ql/native_calls.h"
@@ -45,11 +46,7 @@ void RegisterActivationHotkey(HWND window) {
   ::RegisterHotKey(window, kHotkeyId, modifiers, VK_HOME);
 }
 
-void LowerAsciiName(wchar_t* name) {
-  for (; *name != L'\0'; ++name) {
-    if (*name >= L'A' && *name <= L'Z') *name = static_cast<wchar_t>(*name - L'A' + L'a');
-  }
-}
+void LowerAsciiName(wchar_t* name) { LowerAsciiInPlace(name); }
 
 bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
   if (processId <= 4) return true;

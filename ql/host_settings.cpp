@@ -13,7 +13,7 @@ constexpr wchar_t kRunValueName[] = L"Quellon";
 
 LONG ReadHostSetting(const wchar_t* valueName, DWORD& data) {
   UniqueKey key;
-  LONG result = ::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_QUERY_VALUE, key.Receive());
+  LONG result = ::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_QUERY_VALUE, key.Put());
   if (result != ERROR_SUCCESS) return result;
   // A 4-byte buffer: a longer value fails with ERROR_MORE_DATA and data keeps its preset.
   DWORD value = 0;
@@ -25,7 +25,7 @@ LONG ReadHostSetting(const wchar_t* valueName, DWORD& data) {
 
 bool StoreHostWindow(HWND window) {
   UniqueKey key;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ | KEY_WRITE, key.Receive()) !=
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ | KEY_WRITE, key.Put()) !=
       ERROR_SUCCESS) {
     return false;
   }
@@ -38,7 +38,7 @@ bool StoreHostWindow(HWND window) {
 bool UpdateRunEntry(bool autoRun, const wchar_t* command) {
   UniqueKey key;
   if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRunKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, key.Receive(), nullptr) != ERROR_SUCCESS) {
+                        nullptr, key.Put(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
   if (!autoRun) {

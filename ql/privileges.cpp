@@ -1,20 +1,13 @@
 #include "ql/privileges.h"
 
-#include "ql/handles.h"
+#include "base/token_privilege.h"
 
 namespace ql {
 
 DWORD EnableHostPrivilege(const wchar_t* name) {
-  UniqueHandle token;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) {
-    return ERROR_ACCESS_DENIED;
-  }
-  TOKEN_PRIVILEGES privileges = {};
-  privileges.PrivilegeCount = 1;
-  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  ::LookupPrivilegeValueW(nullptr, name, &privileges.Privileges[0].Luid);
-  ::AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr);
-  return ::GetLastError();
+  DWORD error = ERROR_SUCCESS;
+  EnableOwnPrivilege(name, &error);
+  return error;
 }
 
 void EnableHostPrivileges() {

@@ -5,9 +5,9 @@
 
 namespace ql {
 
-// Enables the named privilege in QL's own token; returns ERROR_ACCESS_DENIED
-// when the token cannot be opened, else GetLastError() right after the adjustment
-// (ERROR_NOT_ALL_ASSIGNED when the token lacks the privilege).
+// Enables the named privilege in QL's own token; 0 only when it is really
+// enabled, else the error of EnableOwnPrivilege (base/token_privilege.h):
+// ERROR_ACCESS_DENIED without a token, ERROR_NOT_ALL_ASSIGNED when the token lacks it.
 DWORD EnableHostPrivilege(const wchar_t* name);
 
 // Enables backup, security, single-process profiling and debug privileges, ignoring failures.

@@ -1,5 +1,7 @@
 #include "ql/switches.h"
 
+#include "base/ascii_text.h"
+
 namespace ql {
 
 bool SplashMode = false;
@@ -8,12 +10,10 @@ bool NoWinKey = false;
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when text starts with the lower-case switch, ASCII case ignored.
 bool StartsWithSwitch(const char* text, const char* lowerSwitch) {
   for (; *lowerSwitch != '\0'; ++text, ++lowerSwitch) {
-    if (LowerAscii(*text) != *lowerSwitch) return false;  // also stops at the end of text
+    if (AsciiLowerChar(*text) != *lowerSwitch) return false;  // also stops at the end of text
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "resume/command_line.h"
 
+#include "base/ascii_text.h"
+
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace
@@ -31,15 +33,8 @@ std::string ArgumentAt(const std::vector<std::string>& arguments, std::size_t in
   return index < arguments.size() ? arguments[index] : std::string();
 }
 
-std::string AsciiLower(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
-}
-
 bool HasRestoreSwitch(const std::vector<std::string>& arguments) {
   for (const auto& argument : arguments)
-    if (AsciiLower(argument) == "/restore") return true;
+    if (LowerAscii(argument) == "/restore") return true;
   return false;
 }

@@ -15,6 +15,3 @@ std::string ArgumentAt(const std::vector<std::string>& arguments, std::size_t in
 
 // True when one argument, ASCII-lowered, equals "/restore" as a whole.
 bool HasRestoreSwitch(const std::vector<std::string>& arguments);
-
-// `text` with the ASCII letters A to Z lowered; every other byte unchanged.
-std::string AsciiLower(std::string_view text);

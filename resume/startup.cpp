@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/unique_handle.h"
 #include "resume/command_line.h"
 #include "resume/shell_policies.h"
 #include "resume/suspend_form.h"
@@ -10,7 +11,6 @@
 #include "system/os_env.h"
 #include "system/registry.h"
 #include "system/settings.h"
-#include "system/win_handles.h"
 #include "ui/application.h"
 
 TResumeUnits::TResumeUnits() {

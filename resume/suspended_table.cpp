@@ -7,13 +7,13 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include "base/unique_handle.h"
 #include "resume/suspend_form.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/entry_points.h"
 #include "system/file_version.h"
 #include "system/processes.h"
-#include "system/win_handles.h"
 #include "ui/application.h"
 
 namespace {

@@ -6,7 +6,7 @@ add_library(quellon_store STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mok_fs_string_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_mutex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mok_db.cpp)
-target_link_libraries(quellon_store PUBLIC quellon_ui_base)
+target_link_libraries(quellon_store PUBLIC quellon_core)
 if(NOT WIN32)
   find_package(Threads REQUIRED)
   target_link_libraries(quellon_store PUBLIC Threads::Threads)

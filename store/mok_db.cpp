@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/ascii_text.h"
 #include "store/db_mutex.h"
 
 namespace {
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  return text;
-}
 
 [[noreturn]] void ThrowIndexError(int index) {
   throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -99,7 +94,7 @@ void TMokDb::MarkDeleted(const std::vector<int>& recordIndices) {
     TMokDbLock lock(*this);
     markerField = FieldCount() == 0 ? std::string("delete") : fieldNames_->Get(0);
   }
-  const std::string lowerMarkerField = AsciiLower(markerField);
+  const std::string lowerMarkerField = LowerAscii(markerField);
   const std::string marker(DeletedMarker);
   for (int recordIndex : recordIndices) {
     TMokDbLock lock(*this);
@@ -133,5 +128,5 @@ void TMokDb::SyncFields() {
   }
   while (fieldColumns_.size() > fieldCount) fieldColumns_.pop_back();
   lowerFieldNames_->Clear();
-  for (int f = 0; f < fieldNames_->Count(); ++f) lowerFieldNames_->Add(AsciiLower(fieldNames_->Get(f)));
+  for (int f = 0; f < fieldNames_->Count(); ++f) lowerFieldNames_->Add(LowerAscii(fieldNames_->Get(f)));
 }

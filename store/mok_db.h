@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/component.h"
+#include "core/string_list.h"
 #include "store/mok_fast_strings.h"
-#include "ui/component.h"
-#include "ui/string_list.h"
 
 class TMokDb : public TComponent {
  public:

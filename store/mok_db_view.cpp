@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
+#include "base/ascii_text.h"
 #include "store/progress.h"
 #include "ui/screen.h"
 
 namespace {
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 constexpr UINT kScrollMessage = LVM_SCROLL;  // 0x1014
 constexpr LPARAM kScrollToEndPixels = 0xFFFF;

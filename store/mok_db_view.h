@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/component.h"
+#include "core/string_list.h"
 #include "store/mok_db.h"
 #include "store/mok_fs_string_list.h"
-#include "ui/component.h"
 #include "ui/controls/list_view.h"
-#include "ui/string_list.h"
 
 class TMokDbView;
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "store/mok_crc64.h"
-#include "ui/string_list.h"
+#include "core/string_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/component.h"
+#include "core/component.h"
 
 class TMokFastStrings : public TObject {
  public:

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/string_list.h"
+#include "core/string_list.h"
 
 class TMokFsStringList : public TStringList {
  public:

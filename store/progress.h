@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/string_list.h"
 #include "ui/controls/form.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_view.h"
 #include "ui/controls/progress_bar.h"
-#include "ui/string_list.h"
 
 class TProgressForm : public TForm {
  public:

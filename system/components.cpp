@@ -1,10 +1,8 @@
 #include "system/components.h"
 
-#include "system/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace {
-
-TComponent* applicationComponent = nullptr;
 
 void CollectUnder(const TComponent* owner, std::string_view className, std::vector<TComponent*>& list) {
   for (int i = 0; i < owner->ComponentCount(); ++i) {
@@ -15,10 +13,6 @@ void CollectUnder(const TComponent* owner, std::string_view className, std::vect
 }
 
 }  // namespace
-
-void SetApplicationComponent(TComponent* application) { applicationComponent = application; }
-
-TComponent* ApplicationComponent() { return applicationComponent; }
 
 bool InheritsFromClassName(const TObject* object, std::string_view className) {
   if (object == nullptr) return false;

@@ -4,13 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/component.h"
-
-// The application object, root of every form. The UI layer's application object
-// registers itself when it is created and passes null when it is destroyed.
-void SetApplicationComponent(TComponent* application);
-// The registered application object, or null.
-TComponent* ApplicationComponent();
+#include "core/component_root.h"
 
 // True when `object`'s class or one of its parents is named `className`
 // (ASCII case-insensitive); false for null.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "system/win_handles.h"
+#include "base/unique_handle.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <shellapi.h>
 
-#include "system/ascii_text.h"
+#include "base/ascii_text.h"
+#include "base/unique_handle.h"
 #include "system/os_env.h"
 #include "system/processes.h"
-#include "system/win_handles.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "ui/component.h"
-#include "ui/string_list.h"
+#include "core/component.h"
+#include "core/string_list.h"
 
 // A sorted index over keys that are lowered before they are stored or looked up.
 // Keys compare byte by byte: the platform's word sort would let "co-op.exe" match "coop.exe".

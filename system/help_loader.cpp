@@ -1,7 +1,8 @@
 #include "system/help_loader.h"
 
+#include "base/ascii_text.h"
+#include "base/unique_handle.h"
 #include "system/os_env.h"
-#include "system/win_handles.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ struct THelpControl {
 THelpControl& HelpControl() {
   static THelpControl control;
   return control;
-}
-
-// Text of a folder call into a MAX_PATH + 1 buffer, one trailing backslash removed.
-template <typename FolderCall>
-std::string FolderOf(FolderCall call) {
-  char buffer[MAX_PATH + 1] = {};
-  UINT length = call(buffer, static_cast<UINT>(sizeof buffer));
-  if (length == 0 || length >= sizeof buffer) return {};
-  std::string text(buffer, length);
-  if (text.back() == '\\') text.pop_back();
-  return text;
 }
 
 // The default value of the control's registration, or "".
@@ -49,19 +39,15 @@ std::string RegisteredHelpControl() {
 
 void ExpandSystemRootPrefix(std::string& path) {
   if (path.size() < 12 || path[0] != '%' || path[11] != '%') return;
-  for (size_t i = 1; i <= 10; ++i) {
-    char c = path[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != "SYSTEMROOT"[i - 1]) return;
-  }
-  path.replace(0, 12, FolderOf(GetWindowsDirectoryA));
+  if (!SameTextAscii(std::string_view(path).substr(1, 10), "SYSTEMROOT")) return;
+  path.replace(0, 12, GetWindowsFolder());
 }
 
 std::string FindHelpControlPath() {
   std::string path = RegisteredHelpControl();
   ExpandSystemRootPrefix(path);
   if (!path.empty() && !FileExists(path)) path.clear();
-  if (path.empty()) path = FolderOf(GetSystemDirectoryA) + "\\" + kHelpControlFile;
+  if (path.empty()) path = GetSystemFolder() + "\\" + kHelpControlFile;
   return path;
 }
 

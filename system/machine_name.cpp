@@ -1,6 +1,6 @@
 #include <string>
 
-#include "system/ascii_text.h"
+#include "base/ascii_text.h"
 #include "system/os_env.h"
 
 std::string NormalizeMachineName(const std::string& machine) {

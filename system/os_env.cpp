@@ -1,19 +1,9 @@
 #include "system/os_env.h"
 
+#include "base/folder_text.h"
 #include "system/entry_points.h"
 
 namespace {
-
-// Text of a folder call into a MAX_PATH + 1 buffer, without trailing backslashes.
-template <typename FolderCall>
-std::string FolderText(FolderCall call) {
-  char buffer[MAX_PATH + 1] = {};
-  UINT length = call(buffer, static_cast<UINT>(sizeof buffer));
-  if (length == 0 || length >= sizeof buffer) return {};
-  std::string text(buffer, length);
-  while (!text.empty() && text.back() == '\\') text.pop_back();
-  return text;
-}
 
 // The platform as the program read it when it started.
 DWORD StartupPlatformId() {

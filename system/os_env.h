@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/component.h"
+#include "core/component.h"
 
 // Guard over WOW64 file-system redirection. Acts only while `Active` is set;
 // resume never sets it, so its shared instance changes nothing there.
@@ -77,8 +77,9 @@ bool RunsUnderWow64();
 
 // GetComputerNameA; "" on failure.
 std::string LocalComputerName();
-// Enables `privilege` in this process's token: 0 done, 5 no token, 1300 not held,
-// another code when the name is unknown (then nothing is adjusted).
+// Enables `privilege` in this process's token: 0 only when it is really enabled,
+// 5 no token, 1300 not held, the lookup's code when the name is unknown (then
+// nothing is adjusted), ERROR_PROC_NOT_FOUND without AdjustTokenPrivileges.
 DWORD EnableTokenPrivilege(const std::string& privilege);
 
 // Strips leading backslashes, the first "(local)" and trailing blanks; "local" -> "localhost".

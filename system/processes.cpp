@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "system/ascii_text.h"
+#include "base/ascii_text.h"
+#include "base/unique_handle.h"
 #include "system/entry_points.h"
 #include "system/os_env.h"
-#include "system/win_handles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/string_list.h"
+#include "core/string_list.h"
 
 // Appends one entry per process (text: image path, else bare name, "System Idle Process"
 // for id 0, lowered on request; object: process id), then completes every entry without

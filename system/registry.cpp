@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "system/ascii_text.h"
+#include "base/ansi_text.h"
+#include "base/ascii_text.h"
 #include "system/os_env.h"
 
 bool Wow64ViewEnabled = false;
@@ -23,21 +24,13 @@ LONG ConnectRoot(const std::string& machine, HKEY root, bool allowRemote, TRegKe
   return result;
 }
 
-std::wstring WidePath(const std::string& path) {
-  int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  if (length > 0)
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-  return wide;
-}
-
 // Opens with backup semantics after a plain open was refused.
 LONG OpenForBackup(HKEY base, const std::string& path, REGSAM view, TRegKey& key) {
   HKEY opened = nullptr;
   LONG result = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_BACKUP_RESTORE,
                                 MAXIMUM_ALLOWED | KEY_ENUMERATE_SUB_KEYS | view, nullptr, &opened, nullptr);
   if (result != ERROR_SUCCESS) {
-    result = RegCreateKeyExW(base, WidePath(path).c_str(), 0, nullptr, REG_OPTION_BACKUP_RESTORE,
+    result = RegCreateKeyExW(base, WidenAnsi(path).c_str(), 0, nullptr, REG_OPTION_BACKUP_RESTORE,
                              MAXIMUM_ALLOWED | view, nullptr, &opened, nullptr);
   }
   if (result == ERROR_SUCCESS) key.Reset(opened);

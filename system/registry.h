@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "system/win_handles.h"
+#include "base/unique_handle.h"
 
 // RunsXPOrLater() && RunsUnderWow64(); set once by InitWow64View at start.
 extern bool Wow64ViewEnabled;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/win_handles.h"
+#include "base/unique_handle.h"
 
 // The settings key; empty before OpenSettings and after CloseSettings or a failed open.
 extern TRegKey SettingsKey;

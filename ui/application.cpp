@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "system/components.h"
+#include "core/component_root.h"
 #include "ui/controls/form.h"
 #include "ui/screen.h"
 
@@ -28,7 +28,7 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
   if (operation == TOperation::Remove && component == mainForm_) mainForm_ = nullptr;
 }
 
-bool TApplication::IsFormMessage(MSG& message) {
+bool TApplication::DispatchDialogMessage(MSG& message) {
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   if (!dynamic_cast<TCustomForm*>(TWinControl::FromHandle(root))) return false;
   return IsDialogMessageW(root, &message) != FALSE;
@@ -41,7 +41,7 @@ void TApplication::Run() {
       terminated_ = true;
       break;
     }
-    if (IsFormMessage(message)) continue;
+    if (DispatchDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -54,7 +54,7 @@ void TApplication::ProcessMessages() {
       terminated_ = true;
       return;
     }
-    if (IsFormMessage(message)) continue;
+    if (DispatchDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

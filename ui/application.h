@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/component.h"
+#include "core/component.h"
 
 class TCustomForm;
 
@@ -41,8 +41,9 @@ class TApplication : public TComponent {
 
  private:
   void AdoptForm(TCustomForm* form);
-  // Dialog navigation (Tab, access keys) for the form that holds the message's window.
-  bool IsFormMessage(MSG& message);
+  // Hands a message for a form's window to the form's dialog manager, which
+  // handles Tab and access keys and dispatches the rest; false when no form holds it.
+  bool DispatchDialogMessage(MSG& message);
 
   std::string title_;
   TCustomForm* mainForm_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The screen object: size of the primary screen and the application-wide cursor.
 
-#include "ui/component.h"
+#include "core/component.h"
 
 enum TCursor { crDefault = 0, crHourGlass = -11 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ascii_text.h"
 #include "resume/command_line.h"
 #include "resume/pid_list.h"
 #include "resume/row_text.h"
@@ -53,7 +54,7 @@ TEST(CommandLine, RestoreSwitchIsAWholeCaseInsensitiveArgument) {
   EXPECT_FALSE(HasRestoreSwitch(SplitCommandLine("resume.exe restore")));
   EXPECT_FALSE(HasRestoreSwitch(SplitCommandLine("resume.exe /1;2")));
   // Only ASCII letters are lowered: a non-ASCII byte never matches.
-  EXPECT_EQ(AsciiLower("AbZ\xC4"), "abz\xC4");
+  EXPECT_EQ(LowerAscii("AbZ\xC4"), "abz\xC4");
 }
 
 TEST(RowText, PaddingStatesAndNumbers) {

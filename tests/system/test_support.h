@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-#include "system/ascii_text.h"
+#include "base/ascii_text.h"
+#include "base/unique_handle.h"
 #include "system/entry_points.h"
 #include "system/os_env.h"
-#include "system/win_handles.h"
 
 // The folder of the test program (the helper program lies beside it).
 std::string TestProgramFolder();

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/dc_guards.h"
 #include "system/components.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
@@ -316,40 +318,37 @@ TEST_F(LayerTest, HourglassCoversEveryWindowOfTheApplication) {
 class GreenCanvas {
  public:
   GreenCanvas() {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_.Reset(CreateCompatibleBitmap(screen, 64, 32));
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_.Get());
+    {
+      TWindowDc screen(nullptr);
+      dc_.Reset(CreateCompatibleDC(screen.Get()));
+      bitmap_.Reset(CreateCompatibleBitmap(screen.Get(), 64, 32));
+    }
+    selected_.emplace(dc_.Get(), bitmap_.Get());
     RECT all{0, 0, 64, 32};
     TBrushHandle green(CreateSolidBrush(RGB(0, 128, 0)));
-    FillRect(dc_, &all, green.Get());
+    FillRect(dc_.Get(), &all, green.Get());
   }
-  ~GreenCanvas() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  HDC Dc() const { return dc_.Get(); }
+  COLORREF At(int x, int y) const { return GetPixel(dc_.Get(), x, y); }
 
  private:
-  HDC dc_;
+  // Declared in the order they are made: the bitmap leaves the DC before either goes.
+  TMemoryDc dc_;
   TBitmapHandle bitmap_;
-  HGDIOBJ old_;
+  std::optional<TSelectedObject> selected_;
 };
 
 TEST(GraphicControlTest, TransparentImageLeavesOutTheBottomLeftColour) {
   // A 4 x 4 picture: magenta (its bottom-left pixel) around a red centre.
-  HDC screen = GetDC(nullptr);
-  TBitmapHandle picture(CreateCompatibleBitmap(screen, 4, 4));
-  ReleaseDC(nullptr, screen);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, picture.Get());
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      SetPixel(dc, x, y, (x == 1 || x == 2) && (y == 1 || y == 2) ? RGB(255, 0, 0) : RGB(255, 0, 255));
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  TBitmapHandle picture(CreateCompatibleBitmap(TWindowDc(nullptr).Get(), 4, 4));
+  {
+    TMemoryDc dc(CreateCompatibleDC(nullptr));
+    TSelectedObject selected(dc.Get(), picture.Get());
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        SetPixel(dc.Get(), x, y,
+                 (x == 1 || x == 2) && (y == 1 || y == 2) ? RGB(255, 0, 0) : RGB(255, 0, 255));
+  }
 
   for (bool transparent : {true, false}) {
     SCOPED_TRACE(transparent);

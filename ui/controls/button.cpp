@@ -14,7 +14,7 @@ void TButton::PerformClick() {
   if (Enabled()) Click();
 }
 
-bool TButton::CommandNotify(WORD code) {
+bool TButton::OnReflectedCommand(WORD code) {
   if (code != BN_CLICKED) return false;
   Click();
   return true;

@@ -18,5 +18,5 @@ class TButton : public TWinControl {
   void PerformClick();
 
  protected:
-  bool CommandNotify(WORD code) override;
+  bool OnReflectedCommand(WORD code) override;
 };

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/component.h"
+#include "core/component.h"
 #include "ui/graphics/color.h"
 #include "ui/graphics/font.h"
 

@@ -1,5 +1,7 @@
 #include "ui/controls/image.h"
 
+#include "base/dc_guards.h"
+
 TImage::TImage(TComponent* owner, const TImageArgs& args)
     : TGraphicControl(owner), transparent_(args.transparent), autoSize_(args.autoSize) {
   ApplyArgs(args.control);
@@ -17,8 +19,10 @@ void TImage::SetPicture(TBitmapHandle picture) {
 void TImage::Paint(HDC dc) {
   BITMAP info{};
   if (!picture_ || !GetObjectW(picture_.Get(), sizeof(info), &info)) return;
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, picture_.Get());
+  TMemoryDc memory(CreateCompatibleDC(dc));
+  if (!memory) return;
+  HDC source = memory.Get();
+  TSelectedObject picture(source, picture_.Get());
   if (transparent_) {
     // The picture's bottom-left pixel gives its transparent colour.
     COLORREF transparentColor = GetPixel(source, 0, info.bmHeight - 1);
@@ -27,6 +31,4 @@ void TImage::Paint(HDC dc) {
   } else {
     BitBlt(dc, Left(), Top(), info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
   }
-  SelectObject(source, old);
-  DeleteDC(source);
 }

@@ -2,8 +2,8 @@
 // A bitmap painted by the parent; transparent: the colour of the bottom-left
 // pixel is left out.
 
+#include "base/unique_handle.h"
 #include "ui/controls/control.h"
-#include "ui/graphics/gdi_object.h"
 
 struct TImageArgs {
   TControlArgs control{};

@@ -6,7 +6,7 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
-#include "ui/component.h"
+#include "core/component.h"
 
 struct TImageListArgs {
   std::string name{};

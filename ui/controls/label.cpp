@@ -1,6 +1,7 @@
 #include "ui/controls/label.h"
 
-#include "ui/util/ansi_text.h"
+#include "base/ansi_text.h"
+#include "base/dc_guards.h"
 
 namespace {
 constexpr UINT kTextFormat = DT_LEFT | DT_EXPANDTABS | DT_NOCLIP;
@@ -26,13 +27,13 @@ void TLabel::FontChanged() {
 
 void TLabel::AdjustSize() {
   if (!autoSize_ || !fontHandle_) return;
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, fontHandle_.Get());
   RECT extent{0, 0, 0, 0};
-  std::wstring text = WidenAnsi(Caption());
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, kTextFormat | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    TWindowDc screen(nullptr);
+    TSelectedObject font(screen.Get(), fontHandle_.Get());
+    std::wstring text = WidenAnsi(Caption());
+    DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent, kTextFormat | DT_CALCRECT);
+  }
   SetBounds(Left(), Top(), extent.right, extent.bottom);
 }
 
@@ -44,8 +45,7 @@ void TLabel::Paint(HDC dc) {
   }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, Enabled() ? ColorToRGB(Font().color) : GetSysColor(COLOR_GRAYTEXT));
-  HGDIOBJ old = SelectObject(dc, fontHandle_.Get());
+  TSelectedObject font(dc, fontHandle_.Get());
   std::wstring text = WidenAnsi(Caption());
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFormat);
-  SelectObject(dc, old);
 }

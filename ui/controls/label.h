@@ -1,8 +1,8 @@
 #pragma once
 // A line of text painted by the parent; transparent labels show what lies below.
 
+#include "base/unique_handle.h"
 #include "ui/controls/control.h"
-#include "ui/graphics/gdi_object.h"
 
 struct TLabelArgs {
   TControlArgs control{};

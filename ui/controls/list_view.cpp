@@ -1,7 +1,7 @@
 #include "ui/controls/list_view.h"
 
+#include "base/ansi_text.h"
 #include "ui/controls/image_list.h"
-#include "ui/util/ansi_text.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ void TListView::Scroll(int dx, int dy) {
   if (Handle()) ListView_Scroll(Handle(), dx, dy);
 }
 
-bool TListView::NotifyNotify(NMHDR* header, LRESULT& result) {
+bool TListView::OnReflectedNotify(NMHDR* header, LRESULT& result) {
   result = 0;
   switch (header->code) {
     case LVN_GETDISPINFOW:

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/string_list.h"
 #include "ui/controls/win_control.h"
-#include "ui/string_list.h"
 
 class TImageList;
 class TListView;
@@ -115,7 +115,7 @@ class TListView : public TWinControl {
   TLVColumnClickEvent OnColumnClick;
 
  protected:
-  bool NotifyNotify(NMHDR* header, LRESULT& result) override;
+  bool OnReflectedNotify(NMHDR* header, LRESULT& result) override;
   void Notification(TComponent* component, TOperation operation) override;
   void ColorChanged() override;
   void FontChanged() override;

@@ -1,6 +1,6 @@
 #include "ui/controls/memo.h"
 
-#include "ui/util/ansi_text.h"
+#include "base/ansi_text.h"
 
 TMemo::TMemo(TComponent* owner, const TMemoArgs& args) : TWinControl(owner) {
   TWinControl* parent = ResolveParent(args.control);

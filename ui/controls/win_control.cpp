@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "base/ansi_text.h"
 #include "ui/screen.h"
-#include "ui/util/ansi_text.h"
 
 namespace {
 
@@ -140,13 +140,13 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this)
-        if (child->CommandNotify(HIWORD(wParam))) return 0;
+        if (child->OnReflectedCommand(HIWORD(wParam))) return 0;
       break;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (TWinControl* child = FromHandle(header->hwndFrom); child && child != this) {
         LRESULT result = 0;
-        if (child->NotifyNotify(header, result)) return result;
+        if (child->OnReflectedNotify(header, result)) return result;
       }
       break;
     }
@@ -214,9 +214,9 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool TWinControl::CommandNotify(WORD) { return false; }
+bool TWinControl::OnReflectedCommand(WORD) { return false; }
 
-bool TWinControl::NotifyNotify(NMHDR*, LRESULT&) { return false; }
+bool TWinControl::OnReflectedNotify(NMHDR*, LRESULT&) { return false; }
 
 HBRUSH TWinControl::CtlColor(HDC) { return nullptr; }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_handle.h"
 #include "ui/controls/control.h"
-#include "ui/graphics/gdi_object.h"
 
 // How a window is created: the class (null: the layer's own class), styles and
 // the initial rectangle (relative to the parent's client area for child windows).
@@ -84,10 +84,10 @@ class TWinControl : public TControl {
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Notifications the parent passes back to the control that sent them.
-  // Return true when handled (`result` is then the answer).
-  virtual bool CommandNotify(WORD code);
-  virtual bool NotifyNotify(NMHDR* header, LRESULT& result);
+  // WM_COMMAND and WM_NOTIFY that the parent reflects to the control that sent
+  // them. Return true when handled (`result` is then the answer).
+  virtual bool OnReflectedCommand(WORD code);
+  virtual bool OnReflectedNotify(NMHDR* header, LRESULT& result);
   // Brush for WM_CTLCOLOR*; null: the default colours.
   virtual HBRUSH CtlColor(HDC dc);
 

@@ -1,6 +1,6 @@
 #include "ui/graphics/font.h"
 
-#include "ui/util/ansi_text.h"
+#include "base/ansi_text.h"
 
 TFontHandle CreateFontFromSpec(const TFontSpec& spec) {
   LOGFONTW font{};

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/unique_handle.h"
 #include "ui/graphics/color.h"
-#include "ui/graphics/gdi_object.h"
 
 struct TFontSpec {
   std::string name = "MS Sans Serif";

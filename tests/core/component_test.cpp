@@ -1,4 +1,4 @@
-#include "ui/component.h"
+#include "core/component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,11 @@
-#include "ui/component.h"
+#include "core/component.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
+#include "base/ascii_text.h"
 
-bool SameAsciiText(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
-}
+namespace {
 
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -53,7 +48,7 @@ TComponent* TComponent::Components(int index) const {
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : components_)
-    if (SameAsciiText(c->name_, name)) return c;
+    if (SameTextAscii(c->name_, name)) return c;
   return nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/component.h"
+#include "core/component.h"
 
 class TStringList : public TObject {
  public:

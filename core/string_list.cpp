@@ -1,7 +1,9 @@
-#include "ui/string_list.h"
+#include "core/string_list.h"
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "base/ascii_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,13 +15,7 @@ int TStringList::CompareText(const std::string& a, const std::string& b) {
                          b.data(), static_cast<int>(b.size()));
   if (r != 0) return r - CSTR_EQUAL;
 #endif
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int d = lower(static_cast<unsigned char>(a[i])) - lower(static_cast<unsigned char>(b[i]));
-    if (d != 0) return d;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  return CompareAsciiFolded(a, b, AsciiLowerChar<char>);
 }
 
 void TStringList::CheckIndex(int index) const {

@@ -1,0 +1,26 @@
+#pragma once
+// Folder names as the system reports them, with one rule for their end: no
+// trailing backslash, so callers always append "\" + name.
+
+#include <string>
+
+// `folder` without any trailing backslash ("C:\" becomes "C:").
+inline std::string WithoutTrailingBackslashes(std::string folder) {
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+#ifdef _WIN32
+#include <windows.h>
+
+// The text of a folder call such as GetWindowsDirectoryA, read into a
+// MAX_PATH + 1 buffer, without trailing backslashes; "" when the call fails
+// or the folder does not fit.
+template <typename FolderCall>
+std::string FolderText(FolderCall call) {
+  char buffer[MAX_PATH + 1] = {};
+  const UINT length = call(buffer, static_cast<UINT>(sizeof buffer));
+  if (length == 0 || length >= sizeof buffer) return {};
+  return WithoutTrailingBackslashes(std::string(buffer, length));
+}
+#endif
