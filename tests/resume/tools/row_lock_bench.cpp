@@ -5,8 +5,9 @@
 //   row_lock_bench OUT
 // OUT gets "records <n> rows <drawn> fetches <n> acquisitions <n>".
 
-#include <tlhelp32.h>
 #include <windows.h>
+// tlhelp32.h builds on windows.h.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <set>
