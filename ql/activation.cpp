@@ -62,7 +62,7 @@ bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
 
 void SuspendSweep(ActivationCommandLine& commandLine) {
   TaskManagerSpared = false;
-  UniqueSnapshot snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
+  UniqueSnapshot snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);

@@ -1,5 +1,14 @@
 #include "store/db_mutex.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<unsigned long> acquisitions{0};
+void CountAcquisition() { acquisitions.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+unsigned long DbMutexAcquisitions() { return acquisitions.load(std::memory_order_relaxed); }
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -33,7 +42,9 @@ bool DbMutexCreated() { return dbMutex.handle != nullptr; }
 
 void LockDbMutex() {
   // WAIT_ABANDONED also hands over ownership; without a mutex there is nothing to wait for.
-  if (dbMutex.handle) WaitForSingleObject(dbMutex.handle, INFINITE);
+  if (!dbMutex.handle) return;
+  WaitForSingleObject(dbMutex.handle, INFINITE);
+  CountAcquisition();
 }
 
 void UnlockDbMutex() {
@@ -41,7 +52,6 @@ void UnlockDbMutex() {
 }
 
 #else
-#include <atomic>
 #include <mutex>
 
 namespace {
@@ -67,6 +77,7 @@ void LockDbMutex() {
   if (!dbMutexCreated) return;
   dbMutex.lock();
   ++heldLevels;
+  CountAcquisition();
 }
 
 void UnlockDbMutex() {

@@ -18,6 +18,10 @@ void LockDbMutex();
 // Releases one level of ownership; does nothing when the lock does not exist.
 void UnlockDbMutex();
 
+// How often the lock was taken (every level of a nested hold counts) since the
+// program started; for measurements of how chatty the store's readers are.
+unsigned long DbMutexAcquisitions();
+
 // Creates the lock for the lifetime of the object and closes it afterwards:
 // the start-up order of resume (or a test) holds one of these.
 class DbMutexLifetime {

@@ -18,18 +18,17 @@ void TMokFastStrings::ThrowIndexError(int index) {
   throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-// Clear writes every slot, so the table is allocated without being zeroed first.
-TMokFastStrings::TMokFastStrings() : slots_(std::make_unique_for_overwrite<std::int32_t[]>(SlotCount)) { Clear(); }
+TMokFastStrings::TMokFastStrings() { Clear(); }
 
 TMokFastStrings::~TMokFastStrings() = default;
 
 void TMokFastStrings::Clear() {
   std::vector<std::int32_t>().swap(itemEntries_);
   std::vector<PoolEntry>().swap(pool_);
-  std::fill_n(slots_.get(), SlotCount, 0);
+  slots_.Clear();
   pool_.push_back(PoolEntry{std::string(), 0});
   pool_.push_back(PoolEntry{std::string(), 0});
-  slots_[0] = kEmptyTextEntry;
+  slots_.Set(0, kEmptyTextEntry);
   uniformCount_ = 0;
   uniformText_.clear();
   uniform_ = true;
@@ -37,15 +36,16 @@ void TMokFastStrings::Clear() {
 
 std::int32_t TMokFastStrings::Intern(const std::string& text) {
   const std::uint32_t hash = TextHash(text);
-  std::int32_t& slot = slots_[hash & SlotMask];
+  const std::int32_t slot = slots_.Get(hash);
   if (slot != 0) {
     const PoolEntry& entry = pool_[static_cast<std::size_t>(slot)];
     if (entry.hash == hash && entry.text == text) return slot;
   }
   // The temporary copies `text` before the pool may move, so `text` may live in the pool.
   pool_.push_back(PoolEntry{text, hash});
-  slot = static_cast<std::int32_t>(pool_.size() - 1);
-  return slot;
+  const auto entry = static_cast<std::int32_t>(pool_.size() - 1);
+  slots_.Set(hash, entry);
+  return entry;
 }
 
 void TMokFastStrings::LeaveUniformMode() {
@@ -77,7 +77,7 @@ void TMokFastStrings::Put(int index, const std::string& text) {
 int TMokFastStrings::IndexOf(const std::string& text) const {
   if (uniform_) return uniformCount_ >= 1 && text == uniformText_ ? 0 : -1;
   const std::uint32_t hash = TextHash(text);
-  std::int32_t entry = slots_[hash & SlotMask];
+  std::int32_t entry = slots_.Get(hash);
   if (entry == 0) return -1;
   const PoolEntry& candidate = pool_[static_cast<std::size_t>(entry)];
   if (candidate.hash != hash || candidate.text != text) {

@@ -5,18 +5,19 @@
 // A column whose items are all the same text keeps only that text and a count.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/component.h"
+#include "store/slot_table.h"
 
 class TMokFastStrings : public TObject {
  public:
-  static constexpr int SlotCount = 1 << 18;
-  static constexpr std::uint32_t SlotMask = SlotCount - 1;
+  static constexpr int SlotCount = static_cast<int>(TSlotTable::SlotCount);
+  static constexpr std::uint32_t SlotMask = TSlotTable::SlotMask;
 
-  // An empty list in uniform mode.
+  // An empty list in uniform mode. Throws std::bad_alloc when its slot table
+  // cannot be had.
   TMokFastStrings();
   ~TMokFastStrings() override;
   TMokFastStrings(const TMokFastStrings&) = delete;
@@ -56,6 +57,7 @@ class TMokFastStrings : public TObject {
   int PoolCount() const { return static_cast<int>(pool_.size()); }
   // Pool entry number of item `index` in normal mode; throws std::out_of_range otherwise.
   int EntryOf(int index) const;
+  const TSlotTable& Slots() const { return slots_; }
 
  private:
   struct PoolEntry {
@@ -75,5 +77,5 @@ class TMokFastStrings : public TObject {
   int uniformCount_ = 0;
   std::vector<std::int32_t> itemEntries_;
   std::vector<PoolEntry> pool_;
-  std::unique_ptr<std::int32_t[]> slots_;
+  TSlotTable slots_;
 };

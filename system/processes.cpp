@@ -71,7 +71,7 @@ bool ListProcesses(bool lowerCase, bool retryUnredirected, TStringList& list) {
   auto next = BindEntry<TProcessWalk>("kernel32", "Process32Next");
   // Without tool help the snapshot is null, not INVALID_HANDLE_VALUE: taken, but empty.
   bool bound = createSnapshot != nullptr && first != nullptr && next != nullptr;
-  HANDLE raw = bound ? createSnapshot(TH32CS_SNAPALL, 0) : nullptr;
+  HANDLE raw = bound ? createSnapshot(TH32CS_SNAPPROCESS, 0) : nullptr;
   bool taken = raw != INVALID_HANDLE_VALUE;
   if (taken && raw != nullptr) {
     TSnapshotHandle snapshot(raw);

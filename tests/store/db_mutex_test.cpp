@@ -58,4 +58,24 @@ TEST(DbMutex, WithoutTheMutexLockingReturnsAtOnce) {
   EXPECT_FALSE(DbMutexCreated());
 }
 
+// The counter behind the store's lock measurements: one per level actually taken.
+TEST(DbMutex, CountsEveryLevelTakenAndNothingWithoutTheMutex) {
+  const unsigned long before = DbMutexAcquisitions();
+  LockDbMutex();  // no mutex yet: nothing is taken
+  UnlockDbMutex();
+  EXPECT_EQ(DbMutexAcquisitions(), before);
+
+  DbMutexLifetime mutex;
+  LockDbMutex();
+  LockDbMutex();
+  UnlockDbMutex();
+  std::thread other([] {
+    LockDbMutex();
+    UnlockDbMutex();
+  });
+  UnlockDbMutex();
+  other.join();
+  EXPECT_EQ(DbMutexAcquisitions(), before + 3);
+}
+
 }  // namespace

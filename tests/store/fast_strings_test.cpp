@@ -139,6 +139,28 @@ TEST(MokFastStrings, IndexOfFallsBackToACaseInsensitivePoolSearch) {
   EXPECT_EQ(list.IndexOf(text), 1);
 }
 
+// A stale slot after Clear would point into the new, short pool.
+TEST(MokFastStrings, ClearAfterHeavyUseLeavesEverySlotZeroAndTheListUsable) {
+  TMokFastStrings list;
+  for (int i = 0; i < 100000; ++i) list.Add("process" + std::to_string(i) + ".exe");
+  EXPECT_EQ(list.Slots().WrittenBlocks(), TSlotTable::BlockCount);
+  list.Clear();
+
+  EXPECT_EQ(list.PoolCount(), 2);
+  for (std::uint32_t slot = 1; slot < TSlotTable::SlotCount; ++slot)
+    ASSERT_EQ(list.Slots().Get(slot), 0) << slot;
+  EXPECT_EQ(list.Slots().Get(0), 1);  // the empty text's slot names entry 1
+
+  EXPECT_EQ(list.IndexOf("process7.exe"), -1);
+  list.Add("first");
+  list.Add("process7.exe");
+  list.Add("");
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"first", "process7.exe", ""}));
+  EXPECT_EQ(list.PoolCount(), 4);  // the empty text found its entry through slot 0
+  EXPECT_EQ(list.IndexOf("process7.exe"), 1);
+  EXPECT_EQ(list.EntryOf(2), 1);
+}
+
 // Removing marked items in one pass must leave the state that deleting them one
 // by one, highest index first, leaves.
 TEST(MokFastStrings, DeleteMarkedEqualsDeletingOneByOne) {

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -268,12 +269,25 @@ class FigureReporter : public benchmark::ConsoleReporter {
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
+// Resident bytes of the whole process: the slot tables live on pages of their own
+// and cost only what was touched, which the heap figure does not show.
+std::size_t ResidentBytes() {
+  unsigned long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lu %lu", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 void PrintMemoryFigures() {
   const std::size_t start = HeapInUse();
+  const std::size_t startResident = ResidentBytes();
   auto db = std::make_unique<TMokDb>(nullptr);
   TStringList first = Records().front();
   db->AddRecord(first);
   const std::size_t oneRecord = HeapInUse();
+  const std::size_t oneRecordResident = ResidentBytes();
   for (std::size_t r = 1; r < Records().size(); ++r) {
     TStringList values = Records()[r];
     db->AddRecord(values);
@@ -295,8 +309,10 @@ void PrintMemoryFigures() {
   std::printf("| Memory per record, TMokDb (10 fields, 10,000 records) | %.0f bytes |\n", perRecord);
   std::printf("| Memory per record, rows of 10 std::string (comparison) | %.0f bytes (pool/rows %.2f) |\n",
               perRow, perRecord / perRow);
-  std::printf("| Fixed memory of a 10-field store (12 slot tables of 1 MiB) | %.1f MiB |\n",
-              static_cast<double>(oneRecord - start) / (1024.0 * 1024.0));
+  std::printf("| Fixed memory of a 10-field store after its first record: heap | %.1f KiB |\n",
+              static_cast<double>(oneRecord - start) / 1024.0);
+  std::printf("| The same, resident (12 slot tables of 1 MiB on zero pages, heap included) | %.1f KiB |\n",
+              static_cast<double>(oneRecordResident - startResident) / 1024.0);
 }
 
 void Register(const char* name, void (*function)(benchmark::State&), int iterations) {

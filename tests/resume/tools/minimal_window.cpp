@@ -1,9 +1,12 @@
 // The yardstick for the emergency window's start: the least a Windows program
 // does to put a full-screen window on the screen. Placed as RESUME.EXE, QL
-// starts it exactly as it starts resume. It ends by itself after 3 seconds.
-// Built with MINIMAL_REALTIME it first takes real-time priority, as resume does.
+// starts it exactly as it starts resume. It ends by itself after 3 seconds, or
+// with "--stay" only when it is ended (the memory yardstick). Built with
+// MINIMAL_REALTIME it first takes real-time priority, as resume does.
 
 #include <windows.h>
+
+#include <cstring>
 
 namespace {
 LRESULT CALLBACK MinimalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -12,7 +15,7 @@ LRESULT CALLBACK MinimalProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 #ifdef MINIMAL_REALTIME
   SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS);
 #endif
@@ -26,7 +29,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                                 nullptr, instance, nullptr);
   UpdateWindow(window);
-  SetTimer(window, 1, 3000, nullptr);
+  if (std::strstr(commandLine, "--stay") == nullptr) SetTimer(window, 1, 3000, nullptr);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     if (message.message == WM_TIMER) DestroyWindow(window);

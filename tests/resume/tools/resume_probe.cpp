@@ -24,6 +24,8 @@
 //                                         processes
 //   resume_probe terminate OUT IMAGE      ends every process of that image name (exit code 9), as a crash
 //   would resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
+//   resume_probe process-tab OUT MS TITLE N  shows the second tab of that window's tab control (a task
+//                                         manager's process list) and waits for a list of N rows: "rows <n>"
 
 #include <windows.h>
 // commctrl.h, psapi.h and tlhelp32.h need windows.h first.
@@ -273,6 +275,47 @@ int WaitWindow(DWORD timeout, const char* prefix, bool gone) {
   return Emit("timeout"), 1;
 }
 
+struct ChildSearch {
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK MatchChildClass(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  char className[64] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, search->className) != 0 || !IsWindowVisible(child)) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+// The first visible window of this class among all descendants of `parent`, or null.
+HWND VisibleDescendant(HWND parent, const char* className) {
+  ChildSearch search{className, nullptr};
+  EnumChildWindows(parent, MatchChildClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Switches a task manager's tab control to its second tab (the process list) the
+// way a click does (TCM_SETCURFOCUS notifies the owner), then waits until a
+// visible list view under the window holds at least `minRows` items.
+int ShowProcessTab(DWORD timeout, const char* prefix, int minRows) {
+  const DWORD start = GetTickCount();
+  HWND window = nullptr;
+  while (!(window = FindTopWindow(prefix, true)) && GetTickCount() - start <= timeout) Sleep(20);
+  if (!window) return Emit("timeout"), 1;
+  HWND tabs = VisibleDescendant(window, WC_TABCONTROLA);
+  if (!tabs) return Emit("no tabs"), 1;
+  SendMessageA(tabs, TCM_SETCURFOCUS, 1, 0);
+  for (;;) {
+    HWND list = VisibleDescendant(window, WC_LISTVIEWA);
+    const int rows = list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    if (rows >= minRows) return Emit("rows " + std::to_string(rows)), 0;
+    if (GetTickCount() - start > timeout) return Emit("timeout rows " + std::to_string(rows)), 1;
+    Sleep(50);
+  }
+}
+
 int HotkeyTest() {
   // Alt+Tab can be taken only when nobody else (resume) holds it.
   if (RegisterHotKey(nullptr, 0x4242, MOD_ALT, VK_TAB)) {
@@ -423,6 +466,8 @@ int Run(int argc, char** argv) {
     return WaitWindow(std::strtoul(argv[3], nullptr, 10), FormTitlePrefix, true);
   if (command == "find-window" && argc >= 5)
     return WaitWindow(std::strtoul(argv[3], nullptr, 10), argv[4], false);
+  if (command == "process-tab" && argc >= 6)
+    return ShowProcessTab(std::strtoul(argv[3], nullptr, 10), argv[4], std::atoi(argv[5]));
   if (command == "rows") return Rows();
   if (command == "select") return Select(argc - 3, argv + 3);
   if (command == "click" && argc >= 4) return Click(argv[3]);
