@@ -8,7 +8,8 @@
 //   QUELLON_PROBE_DELAY_MS   or: sleep this long
 //   QUELLON_PROBE_RESUME=1   resume every process listed as "/<pid>;<pid>;..." before ending
 //   QUELLON_PROBE_HANG=1     instead of all that: show a window on its desktop, answer its messages
-//                            until it is shown, then stop pumping for good (a hung resume)
+//                            until the release file exists (or at once without one), then stop
+//                            pumping for good (a hung resume)
 // Record: "start", "command_line=...", "desktop=...", "resumed=<n>" (with RESUME=1), "end";
 // with HANG=1: "start", "command_line=...", "desktop=...", "window=<hwnd>", "hung".
 #include <windows.h>
@@ -64,8 +65,9 @@ int ResumeListed(const std::wstring& commandLine) {
   return resumed;
 }
 
-// Shows a window, lets it be drawn, then never looks at a message again.
-[[noreturn]] void HangWithWindow(const std::wstring& out) {
+// Shows a window and answers its messages until the release file exists, then
+// never looks at a message again.
+[[noreturn]] void HangWithWindow(const std::wstring& out, const std::wstring& release) {
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = ::DefWindowProcW;
   windowClass.hInstance = ::GetModuleHandleW(nullptr);
@@ -73,10 +75,15 @@ int ResumeListed(const std::wstring& commandLine) {
   ::RegisterClassW(&windowClass);
   HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"probe hung", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   0, 0, 320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
-  MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
   ::UpdateWindow(window);
-  tools::WriteTextFile(out, L"window=" + std::to_wstring(HandleToUlong(window)) + L"\nhung\n", false);
+  tools::WriteTextFile(out, L"window=" + std::to_wstring(HandleToUlong(window)) + L"\n", false);
+  for (;;) {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    if (release.empty() || ::GetFileAttributesW(release.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  tools::WriteTextFile(out, L"hung\n", false);
   for (;;) ::Sleep(INFINITE);
 }
 
@@ -88,8 +95,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::wstring commandLine = ::GetCommandLineW();
   tools::WriteTextFile(
       out, L"start\ncommand_line=" + commandLine + L"\ndesktop=" + ThreadDesktopName() + L"\n", false);
-  if (tools::Environment(L"QUELLON_PROBE_HANG") == L"1") HangWithWindow(out);
   std::wstring release = tools::Environment(L"QUELLON_PROBE_RELEASE");
+  if (tools::Environment(L"QUELLON_PROBE_HANG") == L"1") HangWithWindow(out, release);
   if (!release.empty()) {
     WaitForRelease(release);
   } else {
