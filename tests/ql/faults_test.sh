@@ -65,7 +65,7 @@ resume_running() {
   tr -d '\r' <"$WORK/ps.txt" | grep -qi ' resume\.exe$'
 }
 no_resume_running() { ! resume_running; }
-probe_line() { tr -d '\r' <"$PROBE_OUT" 2>/dev/null | grep -qx "$1"; }
+probe_line() { tr -d '\r' 2>/dev/null <"$PROBE_OUT" | grep -qx "$1"; }
 stand_in_unfinished() { ! probe_line end; }
 locked_down() { test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111; }
 
@@ -158,20 +158,22 @@ case_no_window() {
   next_activation
 }
 
-# SwitchDesktop never fails under Wine; the test build makes it fail.
+# SwitchDesktop never fails under Wine; the test build makes it fail. QL ends
+# resume before it can record anything, so the fault plan's log shows the fault.
+fault_logged() { tr -d '\r' 2>/dev/null <"$WORK/faults.txt" | grep -qx 'switch-desktop=fail'; }
 case_switch_fails() {
   begin_case switch_fails
   cp "$APP/QL.exe" "$WORK/QL.exe.shipped"
   cp "$BIN/ql_faulty.exe" "$APP/QL.exe"
   stand_in silent
-  QUELLON_FAULT=switch-desktop=fail ql_start
+  QUELLON_FAULT=switch-desktop=fail QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt") ql_start
   check "QL shows its window" ql_started
-  press_hotkey
-  check "the stand-in started" wait_until 20 probe_started 1
-  local started_at=$SECONDS
-  check "QL shows its window again at once" wait_until 20 host_window_visible
-  check "within 20 s, not the 30 s of a windowless resume ($((SECONDS - started_at)) s)" \
-    test $((SECONDS - started_at)) -lt 20
+  press ctrl+alt+super+Home
+  check "the switch to the private desktop failed" wait_until 20 fault_logged
+  local failed_at=$SECONDS
+  check "QL shows its window again" wait_until 30 host_window_visible
+  check "at once, not after the 30 s of a windowless resume ($((SECONDS - failed_at)) s)" \
+    test $((SECONDS - failed_at)) -lt 20
   check "the stand-in was ended, not finished" stand_in_unfinished
   recovered
   # The next activation with the shipped QL (the test build would fail the switch again).
