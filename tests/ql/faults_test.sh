@@ -185,22 +185,23 @@ case_switch_fails() {
   next_activation
 }
 
-# resume finds another instance's mutex and ends at once with status 1.
-holder_gone() {
-  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
-  ! tr -d '\r' <"$WORK/ps.txt" | grep -q ' wintool.exe$'
-}
+# resume finds another instance's mutex and ends at once with status 1. (Under
+# Wine it gets that far only once rpcss.exe is awake again; until then the
+# watchdog would end it, which is not what this case is about.)
 case_gui_mutex_held() {
   begin_case gui_mutex_held
   local holder="$WORK/mutex.txt"
   "$WINE" "$BIN/wintool.exe" mutex QuellonGuiMutex "$(winpath "$holder")" >/dev/null 2>&1 </dev/null &
+  local holder_pid=$!
   check "another program holds QuellonGuiMutex" wait_until 30 grep -qs '^held' "$holder"
   ql_start
   check "QL shows its window" ql_started
-  press_hotkey
+  activate
+  check "RESUME.EXE ends by itself, before any watchdog limit" wait_until 8 no_resume_running
   recovered
   rm -f "$holder"
-  check "the holder lets the mutex go" wait_until 20 holder_gone
+  await_exit 20 "$holder_pid"
+  check "the holder lets the mutex go ($EXIT_CODE)" test "$EXIT_CODE" = 0
   next_activation
 }
 
