@@ -44,8 +44,8 @@ bool RegisterActivationHotkey(HWND window) {
   DWORD doNotRequireWinKey = 0;
   ReadHostSetting(L"DoNotRequireWinKey", doNotRequireWinKey);
   bool withWinKey = !NoWinKey && doNotRequireWinKey == 0;
-  HotkeyArmed =
-      ::RegisterHotKey(window, kHotkeyId, withWinKey ? kModifiersWithWinKey : kModifiersWithoutWinKey, VK_HOME) != 0;
+  HotkeyArmed = ::RegisterHotKey(window, kHotkeyId,
+                                 withWinKey ? kModifiersWithWinKey : kModifiersWithoutWinKey, VK_HOME) != 0;
   NoteHotkeyRegistration(HotkeyArmed, withWinKey);
   return HotkeyArmed;
 }

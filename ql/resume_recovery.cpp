@@ -17,7 +17,8 @@ void UserDesktopName(HDESK userDesktop, wchar_t (&name)[MAX_PATH]) {
   wchar_t station[MAX_PATH] = {};
   wchar_t desktop[MAX_PATH] = {};
   DWORD needed = 0;
-  if (!::GetUserObjectInformationW(::GetProcessWindowStation(), UOI_NAME, station, sizeof(station), &needed) ||
+  if (!::GetUserObjectInformationW(::GetProcessWindowStation(), UOI_NAME, station, sizeof(station),
+                                   &needed) ||
       !::GetUserObjectInformationW(userDesktop, UOI_NAME, desktop, sizeof(desktop), &needed)) {
     return;
   }

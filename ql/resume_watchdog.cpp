@@ -66,7 +66,8 @@ DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop) {
     if (waited == WAIT_OBJECT_0) return ExitCodeOf(process);
     // A wait that fails cannot tell when resume ends: end it rather than wait blind.
     if (waited != WAIT_TIMEOUT) return EndResume(process);
-    if (watch.Lost(LookAtResumeWindow(privateDesktop, processId), ::GetTickCount())) return EndResume(process);
+    if (watch.Lost(LookAtResumeWindow(privateDesktop, processId), ::GetTickCount()))
+      return EndResume(process);
   }
 }
 

@@ -43,7 +43,8 @@ UINT RegisterTaskbarCreatedMessage() {
   auto allowMessage = reinterpret_cast<AllowMessageCall>(reinterpret_cast<void*>(
       ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilter")));
   constexpr DWORD kMessageFilterAdd = 1;  // MSGFLT_ADD
-  if (TaskbarCreatedMessage != 0 && allowMessage != nullptr) allowMessage(TaskbarCreatedMessage, kMessageFilterAdd);
+  if (TaskbarCreatedMessage != 0 && allowMessage != nullptr)
+    allowMessage(TaskbarCreatedMessage, kMessageFilterAdd);
   return TaskbarCreatedMessage;
 }
 

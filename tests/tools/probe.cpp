@@ -73,8 +73,9 @@ int ResumeListed(const std::wstring& commandLine) {
   windowClass.hInstance = ::GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"QuellonProbeHung";
   ::RegisterClassW(&windowClass);
-  HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"probe hung", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  0, 0, 320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+  HWND window =
+      ::CreateWindowExW(0, windowClass.lpszClassName, L"probe hung", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
   ::UpdateWindow(window);
   tools::WriteTextFile(out, L"window=" + std::to_wstring(HandleToUlong(window)) + L"\n", false);
   for (;;) {

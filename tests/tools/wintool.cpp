@@ -182,7 +182,8 @@ int Tray(const std::vector<std::wstring>& arguments) {
 
 int Load(const std::wstring& library, const std::wstring& out) {
   HMODULE module = ::LoadLibraryW(library.c_str());
-  if (module == nullptr) return tools::WriteTextFile(out, L"failed " + Decimal(::GetLastError()) + L"\n", true) ? 1 : 3;
+  if (module == nullptr)
+    return tools::WriteTextFile(out, L"failed " + Decimal(::GetLastError()) + L"\n", true) ? 1 : 3;
   wchar_t path[MAX_PATH] = {};
   ::GetModuleFileNameW(module, path, MAX_PATH);
   return tools::WriteTextFile(out, std::wstring(path) + L"\n", true) ? 0 : 3;

@@ -8,8 +8,8 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   wchar_t marker[MAX_PATH] = {};
   DWORD length = ::GetEnvironmentVariableW(L"QUELLON_PLANTED_MARKER", marker, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return TRUE;
-  HANDLE file = ::CreateFileW(marker, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileW(marker, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return TRUE;
   char path[MAX_PATH + 2] = {};
   DWORD size = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
