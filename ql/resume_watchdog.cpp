@@ -1,5 +1,6 @@
 #include "ql/resume_watchdog.h"
 
+#include "base/fault_point.h"
 #include "ql/resume_watch_timing.h"
 
 namespace ql {
@@ -34,13 +35,21 @@ ResumeWindowState LookAtResumeWindow(HDESK desktop, DWORD processId) {
   ::EnumDesktopWindows(desktop, FindWindowOfProcess, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) return ResumeWindowState::kNone;
   DWORD_PTR result = 0;
-  // ABORTIFHUNG: a thread Windows already knows as hung costs no wait at all.
-  if (::SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs,
-                            &result) != 0) {
+  ::SetLastError(ERROR_SUCCESS);
+  if (FaultAt("window-message")) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+  } else if (::SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                   kAnswerTimeoutMs, &result) != 0) {
+    // ABORTIFHUNG: a thread Windows already knows as hung costs no wait at all.
     return ResumeWindowState::kAnswering;
   }
+  DWORD error = ::GetLastError();
   // A window destroyed between the search and the question is no hang.
-  return ::IsWindow(search.found) ? ResumeWindowState::kHung : ResumeWindowState::kNone;
+  if (!::IsWindow(search.found)) return ResumeWindowState::kNone;
+  if (error == ERROR_TIMEOUT) return ResumeWindowState::kHung;
+  // Windows may refuse messages between desktops: then the system's own view of
+  // the window's thread (no message taken for 5 s) has to do.
+  return ::IsHungAppWindow(search.found) ? ResumeWindowState::kHung : ResumeWindowState::kAnswering;
 }
 
 bool ResumeWatch::Lost(ResumeWindowState state, DWORD now) {

@@ -14,7 +14,8 @@ enum class ResumeWindowState {
 };
 
 // Looks for resume's top-level windows on the desktop and asks the first one
-// for an answer (WM_NULL, bounded by kAnswerTimeoutMs).
+// for an answer (WM_NULL, bounded by kAnswerTimeoutMs); where the message cannot
+// be sent at all, asks the system whether the window's thread is hung.
 ResumeWindowState LookAtResumeWindow(HDESK desktop, DWORD processId);
 
 // Decides from successive looks whether resume is lost: hung for kHungWindowLimitMs

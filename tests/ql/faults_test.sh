@@ -14,13 +14,16 @@
 #                   QL ends resume at once
 #   gui_mutex_held  another program holds "QuellonGuiMutex": resume ends at once
 #                   with status 1 and QL wakes the list
+#   messages_refused  ql_faulty.exe with WM_NULL refused across the desktops (as
+#                   Windows may do): an answering resume is left alone, a hung
+#                   one is still ended
 #
 # Arguments after the harness and program folders: the cases to run (all but
 # gui_mutex_held when none are named).
 # shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
-[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails)
+[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -41,13 +44,14 @@ begin_case() {
 
 # stand_in MODE: the probe as RESUME.EXE; "hang" shows a window that answers
 # until $PROBE_RELEASE exists and then stops answering for good, "silent" shows
-# nothing and waits (for a release that never comes).
+# nothing and waits (for a release that never comes). The probe gets its
+# settings through QL's environment: call this before ql_start.
 stand_in() {
   cp "$BIN/probe.exe" "$APP/RESUME.EXE"
   export QUELLON_PROBE_OUT QUELLON_PROBE_RELEASE QUELLON_PROBE_TIMEOUT_MS=600000
   QUELLON_PROBE_OUT=$(winpath "$PROBE_OUT")
   QUELLON_PROBE_RELEASE=$(winpath "$PROBE_RELEASE")
-  [ "$1" = hang ] && export QUELLON_PROBE_HANG=1
+  if [ "$1" = hang ]; then export QUELLON_PROBE_HANG=1; fi
 }
 real_resume() { cp "$BIN/RESUME.EXE" "$APP/RESUME.EXE"; }
 
@@ -160,13 +164,17 @@ case_no_window() {
 
 # SwitchDesktop never fails under Wine; the test build makes it fail. QL ends
 # resume before it can record anything, so the fault plan's log shows the fault.
-fault_logged() { tr -d '\r' 2>/dev/null <"$WORK/faults.txt" | grep -qx 'switch-desktop=fail'; }
-case_switch_fails() {
-  begin_case switch_fails
+fault_logged() { tr -d '\r' 2>/dev/null <"$WORK/faults.txt" | grep -qx "${1:-switch-desktop=fail}"; }
+# faulty_host FAULT: ql_faulty.exe as QL.exe, started with that fault planned.
+faulty_host() {
   cp "$APP/QL.exe" "$WORK/QL.exe.shipped"
   cp "$BIN/ql_faulty.exe" "$APP/QL.exe"
+  QUELLON_FAULT=$1 QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt") ql_start
+}
+case_switch_fails() {
+  begin_case switch_fails
   stand_in silent
-  QUELLON_FAULT=switch-desktop=fail QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt") ql_start
+  faulty_host switch-desktop=fail
   check "QL shows its window" ql_started
   press ctrl+alt+super+Home
   check "the switch to the private desktop failed" wait_until 20 fault_logged
@@ -203,6 +211,38 @@ case_gui_mutex_held() {
   await_exit 20 "$holder_pid"
   check "the holder lets the mutex go ($EXIT_CODE)" test "$EXIT_CODE" = 0
   next_activation
+}
+
+# Where WM_NULL cannot reach resume's desktop, QL asks the system whether the
+# window is hung (no message taken for 5 s) and counts the 10 s from there.
+case_messages_refused() {
+  begin_case messages_refused
+  stand_in hang
+  real_resume
+  faulty_host window-message=fail
+  check "QL shows its window" ql_started
+  activate
+  check "emergency window up" emergency_window_up
+  check "the message to resume's window was refused" wait_until 10 fault_logged window-message=fail
+  resume_lasts() { ! wait_until 15 no_resume_running; }
+  check "QL leaves the answering resume alone past the hung limit" resume_lasts
+  probe click "E&xit" >/dev/null
+  check "the window goes on Exit" emergency_window_gone
+  recovered
+  stand_in hang
+  press_hotkey
+  wake_rpcss
+  check "the stand-in shows a window" wait_until 30 probe_line "window=[0-9]*"
+  release_probe
+  check "the window stops answering" wait_until 10 probe_line hung
+  local hung_at=$SECONDS
+  check "QL shows its window again" wait_until 60 host_window_visible
+  local waited=$((SECONDS - hung_at))
+  echo "  note  QL came back $waited s after the window stopped answering"
+  check "QL gave the hung window 10 s after the system's 5 s (14..45 s: $waited)" \
+    test "$waited" -ge 14 -a "$waited" -le 45
+  check "the stand-in was ended, not finished" stand_in_unfinished
+  recovered
 }
 
 for c in "${CASES[@]}"; do
