@@ -7,12 +7,14 @@
 #include "base/ascii_text.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
+#include "ql/hotkey_warning.h"
 #include "ql/native_calls.h"
 #include "ql/switches.h"
 
 namespace ql {
 
 bool TaskManagerSpared = false;
+bool HotkeyArmed = false;
 
 namespace {
 
@@ -39,11 +41,19 @@ void SuspendAndList(DWORD processId, ActivationCommandLine& commandLine) {
 
 }  // namespace
 
-void RegisterActivationHotkey(HWND window) {
+bool RegisterActivationHotkey(HWND window) {
   DWORD doNotRequireWinKey = 0;
   ReadHostSetting(L"DoNotRequireWinKey", doNotRequireWinKey);
-  UINT modifiers = (NoWinKey || doNotRequireWinKey != 0) ? kModifiersWithoutWinKey : kModifiersWithWinKey;
-  ::RegisterHotKey(window, kHotkeyId, modifiers, VK_HOME);
+  bool withWinKey = !NoWinKey && doNotRequireWinKey == 0;
+  HotkeyArmed = ::RegisterHotKey(window, kHotkeyId,
+                                 withWinKey ? kModifiersWithWinKey : kModifiersWithoutWinKey, VK_HOME) != 0;
+  NoteHotkeyRegistration(HotkeyArmed, withWinKey);
+  return HotkeyArmed;
+}
+
+void DisarmActivationHotkey(HWND window) {
+  ::UnregisterHotKey(window, kHotkeyId);
+  HotkeyArmed = false;
 }
 
 void LowerAsciiName(wchar_t* name) { LowerAsciiInPlace(name); }

@@ -14,9 +14,16 @@ inline constexpr wchar_t kPrivateDesktopName[] = L"QuellonDesktop";
 // Set once the first "taskmgr.exe" of a sweep has been spared.
 extern bool TaskManagerSpared;
 
+// True while hotkey 46148 is registered for the information window.
+extern bool HotkeyArmed;
+
 // Registers hotkey 46148 (Home with Alt+Ctrl, plus Win unless "/nowinkey" or
-// "DoNotRequireWinKey" says otherwise) for the window; the result is not examined.
-void RegisterActivationHotkey(HWND window);
+// "DoNotRequireWinKey" says otherwise) for the window; returns false when another
+// program holds the combination, which the window and the tray tip then say.
+bool RegisterActivationHotkey(HWND window);
+
+// Unregisters the hotkey for the time of an activation.
+void DisarmActivationHotkey(HWND window);
 
 // True when the sweep leaves the process alone: ids up to 4, QL itself, the
 // system images by exact lowered name and the first "taskmgr.exe" of the sweep.

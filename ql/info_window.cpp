@@ -2,6 +2,7 @@
 
 #include <uxtheme.h>
 
+#include "ql/activation.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
 #include "ql/resource.h"
@@ -82,6 +83,8 @@ void ShowInfoButtons() {
 }
 
 void ShowInfoWindow() {
+  // A combination another program held may be free by now; the user looks here to find out.
+  if (!HotkeyArmed) RegisterActivationHotkey(InfoWindow);
   ::ShowWindow(InfoWindow, SW_SHOW);
   InfoWindowShown = true;
   ::SetWindowPos(InfoWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);

@@ -1,5 +1,6 @@
 // Painting of the information panel.
 #include "ql/handles.h"
+#include "ql/hotkey_warning.h"
 #include "ql/info_window.h"
 #include "ql/resource.h"
 
@@ -12,6 +13,12 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr DWORD kClearTypeNatural = 6;  // CLEARTYPE_NATURAL_QUALITY
 constexpr int kLabelReach = 2000;
+// The warning band between the version line and the explanation, in a colour
+// that stands out from the grey panel.
+constexpr COLORREF kWarningAmber = RGB(255, 204, 0);
+constexpr int kWarningTop = 126;
+constexpr int kWarningBottom = 150;
+constexpr int kWarningInset = 8;
 
 constexpr wchar_t kMakerLine[] =
     L"\u00A9 2013 Corvanti Sp \u2014 first aid for Windows when nothing else answers";
@@ -64,6 +71,19 @@ void DrawBitmapResource(HDC dc, int id, int left, int top, DWORD rasterOperation
   ::BitBlt(dc, left, top, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, rasterOperation);
 }
 
+// Says which hotkey combination another program holds, when one does.
+void DrawHotkeyWarning(HDC dc, const RECT& client) {
+  const wchar_t* warning = HotkeyWarningText();
+  if (warning == nullptr) return;
+  RECT band{kWarningInset, kWarningTop, client.right - kWarningInset, kWarningBottom};
+  {
+    UniqueGdiObject brush(::CreateSolidBrush(kWarningAmber));
+    ::FillRect(dc, &band, static_cast<HBRUSH>(brush.Get()));
+  }
+  DrawTextWithFont(dc, warning, RECT{band.left + 4, band.top + 1, band.right - 4, band.bottom},
+                   MakeFont(11, false, L"Segoe UI, Arial"), kBlack);
+}
+
 }  // namespace
 
 void PaintInfoWindow(HWND window) {
@@ -88,6 +108,7 @@ void PaintInfoWindow(HWND window) {
   }
   DrawTextWithFont(dc, kExplanation, RECT{20, 150, 424, 444}, MakeFont(15, false, L"Microsoft Sans Serif"),
                    kWhite);
+  DrawHotkeyWarning(dc, client);
   ::EndPaint(window, &paint);
 }
 

@@ -128,6 +128,11 @@ constexpr MessageEntry kMessages[] = {
 }  // namespace
 
 LRESULT CALLBACK InfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The shell has (re)started with an empty notification area.
+  if (message == TaskbarCreatedMessage && message != 0) {
+    UpdateTrayIcon(true);
+    return 0;
+  }
   for (const MessageEntry& entry : kMessages) {
     if (entry.message == message) return entry.handle(window, wParam, lParam);
   }

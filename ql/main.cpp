@@ -61,6 +61,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
                                                     ::GetSystemMetrics(SM_CXSMICON),
                                                     ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   RegisterInfoWindowClass(instance, WindowClassName, TrayIcon, smallIcon);
+  RegisterTaskbarCreatedMessage();
   if (CreateInfoWindow(instance, WindowClassName, WindowTitle, showCommand) == nullptr) return 0;
   if (!BindNativeCalls()) return 0;
 

@@ -2,17 +2,21 @@
 
 #include <shellapi.h>
 
+#include "ql/hotkey_warning.h"
 #include "ql/info_window.h"
 #include "ql/text_buffer.h"
 
 namespace ql {
 
 HICON TrayIcon = nullptr;
+UINT TaskbarCreatedMessage = 0;
 
 // The XP layout's size is 952 bytes in the shipped 32-bit program.
 static_assert(sizeof(void*) != 4 || NOTIFYICONDATAW_V3_SIZE == 952);
 
-void UpdateTrayIcon(bool add) {
+namespace {
+
+BOOL NotifyTrayIcon(DWORD action) {
   NOTIFYICONDATAW data = {};
   // The Windows XP layout: understood by every shell from XP on.
   data.cbSize = NOTIFYICONDATAW_V3_SIZE;
@@ -21,8 +25,27 @@ void UpdateTrayIcon(bool add) {
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallbackMessage;
   data.hIcon = TrayIcon;
-  CopyText(data.szTip, ARRAYSIZE(data.szTip), L"Quellon");
-  ::Shell_NotifyIconW(add ? NIM_ADD : NIM_DELETE, &data);
+  CopyText(data.szTip, ARRAYSIZE(data.szTip), TrayTipText());
+  return ::Shell_NotifyIconW(action, &data);
+}
+
+}  // namespace
+
+void UpdateTrayIcon(bool add) { NotifyTrayIcon(add ? NIM_ADD : NIM_DELETE); }
+
+void UpdateTrayTip() { NotifyTrayIcon(NIM_MODIFY); }
+
+UINT RegisterTaskbarCreatedMessage() {
+  TaskbarCreatedMessage = ::RegisterWindowMessageW(L"TaskbarCreated");
+  // An elevated QL gets no registered message from the user's shell unless it
+  // lets it through; the call is bound at run time, as XP does not have it.
+  using AllowMessageCall = BOOL(WINAPI*)(UINT message, DWORD flag);
+  auto allowMessage = reinterpret_cast<AllowMessageCall>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilter")));
+  constexpr DWORD kMessageFilterAdd = 1;  // MSGFLT_ADD
+  if (TaskbarCreatedMessage != 0 && allowMessage != nullptr)
+    allowMessage(TaskbarCreatedMessage, kMessageFilterAdd);
+  return TaskbarCreatedMessage;
 }
 
 }  // namespace ql

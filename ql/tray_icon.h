@@ -14,4 +14,14 @@ extern HICON TrayIcon;
 // ignored, so an add after a shell restart brings the icon back.
 void UpdateTrayIcon(bool add);
 
+// Puts the current tip (TrayTipText) on the icon that is already there.
+void UpdateTrayTip();
+
+// The shell's "TaskbarCreated" message, sent to every top-level window when
+// the shell (re)starts; lets it reach QL although QL runs elevated.
+UINT RegisterTaskbarCreatedMessage();
+
+// The message registered by RegisterTaskbarCreatedMessage (0 before or on failure).
+extern UINT TaskbarCreatedMessage;
+
 }  // namespace ql

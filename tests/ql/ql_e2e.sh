@@ -120,8 +120,14 @@ press() {
   xdotool key "$1"
 }
 
-probe_runs() { grep -c '^start$' "$PROBE_OUT" 2>/dev/null || echo 0; }
-probe_ended() { [ "$(grep -c '^end$' "$PROBE_OUT" 2>/dev/null || echo 0)" -ge "$1" ]; }
+# count_lines TEXT: how many lines of the probe's record are exactly TEXT (0 without a record).
+count_lines() {
+  local n
+  n=$(grep -c "^$1\$" "$PROBE_OUT" 2>/dev/null)
+  echo "${n:-0}"
+}
+probe_runs() { count_lines start; }
+probe_ended() { [ "$(count_lines end)" -ge "$1" ]; }
 probe_started() { [ "$(probe_runs)" -ge "$1" ]; }
 release_probe() { touch "$PROBE_RELEASE"; }
 

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# RESUME.EXE killed while its window is up: the policies stay on and the guard
-# at 1; "resume /restore" and the next activation put the user's values back
-# before anything is shown.
+# RESUME.EXE killed while its window is up: QL wakes every process it listed
+# and runs "resume /restore", so the victims beat again and the policies and
+# the guard are back without any help. Only when QL is killed as well do the
+# policies stay on with the guard at 1: then "resume /restore" and the next
+# activation put the user's values back before anything is shown.
 # shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/resume_e2e.sh"
 
 resume_scenario crash
+# With QL gone nobody wakes the swept desktop; the test does it by hand.
+# (Under Wine every new GUI process on this desktop waits for explorer.exe.)
 wake_desktop() {
   for image in explorer.exe plugplay.exe winedevice.exe victim_alpha.exe; do probe ntresume "$image" >/dev/null; done
+}
+kill_both() {
+  check "QL.exe killed" grep -qx 'terminated 1' <<<"$(probe terminate QL.exe)"
+  await_exit 20 "$QL_PID"
+  check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
 }
 start_victim alpha victim_alpha.exe
 probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
@@ -15,34 +24,45 @@ probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
 ql_start
 check "QL shows its window" ql_started
 
-echo "== killed while the window is up"
+echo "== killed while the window is up: QL takes over"
 activate
 check "emergency window up" emergency_window_up
 check "locked down" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+check "alpha stopped" still alpha
 check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
-check "DisableTaskMgr stays 1" test "$(task_mgr_policy)" = 1
-check "NoLogoff stays 1" test "$(logoff_policy)" = 1
-check "the guard stays 1" test "$(restore_guard)" = 1
-
-# Nobody resumes what the killed run listed; the user wakes the desktop by hand.
-# (Under Wine every new GUI process on this desktop waits for explorer.exe.)
-wake_desktop
+check "alpha beats again, woken by QL" wait_until 60 beating alpha
 check "QL shows its window" wait_until 60 host_window_visible
-
-echo "== resume /restore"
-timeout 60 "$WINE" "$APP/RESUME.EXE" /RESTORE >"$WORK/restore.log" 2>&1 </dev/null
-check "ends by itself" test $? = 0
 check "DisableTaskMgr back to 0" test "$(task_mgr_policy)" = 0
 check "NoLogoff back to 0" test "$(logoff_policy)" = 0
 check "the guard is 0" test "$(restore_guard)" = 0
 
-echo "== killed again, then the next activation"
+echo "== QL killed too: the lockdown stays"
 activate
 check "emergency window up" emergency_window_up
-probe terminate RESUME.EXE >/dev/null
+kill_both
+check "DisableTaskMgr stays 1" test "$(task_mgr_policy)" = 1
+check "NoLogoff stays 1" test "$(logoff_policy)" = 1
+check "the guard stays 1" test "$(restore_guard)" = 1
+wake_desktop
+check "alpha beats once woken by hand" wait_until 20 beating alpha
+
+echo "== resume /restore"
+timeout 60 "$WINE" "$APP/RESUME.EXE" /RESTORE >"$WORK/restore.log" 2>&1 </dev/null
+check "ends by itself with 0" test $? = 0
+check "DisableTaskMgr back to 0" test "$(task_mgr_policy)" = 0
+check "NoLogoff back to 0" test "$(logoff_policy)" = 0
+check "the guard is 0" test "$(restore_guard)" = 0
+
+echo "== both killed again, then the next activation"
+ql_start
+check "QL shows its window" ql_started
+activate
+check "emergency window up" emergency_window_up
+kill_both
 check "locked down and left so" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
 wake_desktop
-check "QL shows its window" wait_until 60 host_window_visible
+ql_start
+check "QL shows its window" ql_started
 activate
 check "emergency window up" emergency_window_up
 probe click "E&xit" >/dev/null

@@ -4,6 +4,8 @@
 //   throw  the point raises std::runtime_error
 //   hang   the point never returns (the thread sleeps for good)
 //   fail   the call at the point reports failure
+// With QUELLON_FAULT_LOG naming a file, each point that acts appends a line
+// "<point>=<action>" to it first, so a test sees that the fault happened.
 // The shipped programs are built without this file.
 #include <windows.h>
 
@@ -32,8 +34,22 @@ std::string PlannedAction(const char* point) {
   return {};
 }
 
+void LogAction(const char* point, const std::string& action) {
+  char log[MAX_PATH] = {};
+  DWORD length = GetEnvironmentVariableA("QUELLON_FAULT_LOG", log, sizeof log);
+  if (length == 0 || length >= sizeof log) return;
+  HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string line = std::string(point) + "=" + action + "\n";
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
 bool ActOnPlan(const char* point) {
   const std::string action = PlannedAction(point);
+  if (!action.empty()) LogAction(point, action);
   if (action == "throw") throw std::runtime_error(std::string("planned fault at ") + point);
   if (action == "hang") {
     for (;;) Sleep(INFINITE);

@@ -1,12 +1,17 @@
 // probe.exe: stands in for a program that another one starts (copied as
 // RESUME.EXE beside QL.exe). It records how it was started, may wait, may
 // resume the processes listed after "/" on its command line, and ends with 0.
-// Creates no window. Controlled by the environment (passed on by its starter):
+// Creates no window, unless told to stand in for a resume that hangs.
+// Controlled by the environment (passed on by its starter):
 //   QUELLON_PROBE_OUT        file to append the record to (required)
 //   QUELLON_PROBE_RELEASE    wait until this file exists (at most QUELLON_PROBE_TIMEOUT_MS, default 120000)
 //   QUELLON_PROBE_DELAY_MS   or: sleep this long
 //   QUELLON_PROBE_RESUME=1   resume every process listed as "/<pid>;<pid>;..." before ending
-// Record: "start", "command_line=...", "desktop=...", "resumed=<n>" (with RESUME=1), "end".
+//   QUELLON_PROBE_HANG=1     instead of all that: show a window on its desktop, answer its messages
+//                            until the release file exists (or at once without one), then stop
+//                            pumping for good (a hung resume)
+// Record: "start", "command_line=...", "desktop=...", "resumed=<n>" (with RESUME=1), "end";
+// with HANG=1: "start", "command_line=...", "desktop=...", "window=<hwnd>", "hung".
 #include <windows.h>
 
 #include <cwctype>
@@ -60,6 +65,29 @@ int ResumeListed(const std::wstring& commandLine) {
   return resumed;
 }
 
+// Shows a window and answers its messages until the release file exists, then
+// never looks at a message again.
+[[noreturn]] void HangWithWindow(const std::wstring& out, const std::wstring& release) {
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = ::DefWindowProcW;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"QuellonProbeHung";
+  ::RegisterClassW(&windowClass);
+  HWND window =
+      ::CreateWindowExW(0, windowClass.lpszClassName, L"probe hung", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+  ::UpdateWindow(window);
+  tools::WriteTextFile(out, L"window=" + std::to_wstring(HandleToUlong(window)) + L"\n", false);
+  for (;;) {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    if (release.empty() || ::GetFileAttributesW(release.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  tools::WriteTextFile(out, L"hung\n", false);
+  for (;;) ::Sleep(INFINITE);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -69,6 +97,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   tools::WriteTextFile(
       out, L"start\ncommand_line=" + commandLine + L"\ndesktop=" + ThreadDesktopName() + L"\n", false);
   std::wstring release = tools::Environment(L"QUELLON_PROBE_RELEASE");
+  if (tools::Environment(L"QUELLON_PROBE_HANG") == L"1") HangWithWindow(out, release);
   if (!release.empty()) {
     WaitForRelease(release);
   } else {

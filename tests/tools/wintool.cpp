@@ -3,7 +3,9 @@
 //                                         toolwindow=<0|1> rect=<l>,<t>,<r>,<b> client=<x>,<y> title=<text>"
 //                                         (client: the client area's top-left corner on the screen)
 //   wintool post CLASS|#HWND MSG WPARAM LPARAM
-//                                         posts a message (numbers decimal or 0x hex); exit 1 when no window
+//                                         posts a message (numbers decimal or 0x hex; MSG may also be the
+//                                         name of a registered message, e.g. TaskbarCreated); exit 1 when
+//                                         no window
 //   wintool sink CLASS LOGFILE [shown]    creates a window of class CLASS (hidden, or shown as a small
 //                                         window titled "wintool sink" that can take the X focus), writes
 //                                         "hwnd=<n>" and then one "msg=<n> wparam=<n> lparam=<n>" line per
@@ -12,9 +14,19 @@
 //                                         ("none" when there is no such window); CLASS "#32770" is a message
 //                                         box
 //   wintool ps OUTFILE                    one "<pid> <image name>" line per process, in snapshot order
+//   wintool mutex NAME LOGFILE            creates and owns the named mutex, writes "held" (or "exists"
+//                                         when it was there already) and holds it until LOGFILE is deleted
+//   wintool hotkey MODIFIERS VK LOGFILE   registers the hotkey for a hidden window of its own, writes
+//                                         "registered" or "refused" and holds it until LOGFILE is deleted
+//   wintool tray add|modify|delete #HWND ID OUTFILE
+//                                         Shell_NotifyIconW on the icon (HWND, ID), as any program may;
+//                                         writes "ok" or "failed"
+//   wintool load DLL OUTFILE              LoadLibraryW(DLL) as given (a bare name searches this program's
+//                                         folder first); writes the loaded module's path, or "failed <error>"
 // "hwnd" numbers are the 32-bit handle values, as the registry stores them.
 #include <windows.h>
-// tlhelp32.h builds on windows.h.
+// shellapi.h and tlhelp32.h build on windows.h.
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <string>
@@ -57,6 +69,9 @@ int Post(const std::vector<std::wstring>& arguments) {
   HWND window = FindTarget(arguments[1]);
   if (window == nullptr || !::IsWindow(window)) return 1;
   UINT message = static_cast<UINT>(tools::ParseNumber(arguments[2]));
+  if (message == 0 && !arguments[2].empty() && (arguments[2][0] < L'0' || arguments[2][0] > L'9')) {
+    message = ::RegisterWindowMessageW(arguments[2].c_str());
+  }
   WPARAM wParam = static_cast<WPARAM>(tools::ParseNumber(arguments[3]));
   LPARAM lParam = static_cast<LPARAM>(tools::ParseNumber(arguments[4]));
   return ::PostMessageW(window, message, wParam, lParam) ? 0 : 3;
@@ -122,6 +137,58 @@ int ListProcesses(const std::wstring& out) {
   return tools::WriteTextFile(out, text, true) ? 0 : 3;
 }
 
+int HoldMutex(const std::wstring& name, const std::wstring& log) {
+  HANDLE mutex = ::CreateMutexW(nullptr, TRUE, name.c_str());
+  if (mutex == nullptr) return 3;
+  bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+  if (!tools::WriteTextFile(log, existed ? L"exists\n" : L"held\n", true)) return 3;
+  while (::GetFileAttributesW(log.c_str()) != INVALID_FILE_ATTRIBUTES) ::Sleep(100);
+  ::ReleaseMutex(mutex);
+  ::CloseHandle(mutex);
+  return 0;
+}
+
+// Holds the hotkey, answering messages, until the log file is gone.
+int HoldHotkey(UINT modifiers, UINT key, const std::wstring& log) {
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"wintool hotkey", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return 3;
+  bool registered = ::RegisterHotKey(window, 1, modifiers, key) != 0;
+  if (!tools::WriteTextFile(log, registered ? L"registered\n" : L"refused\n", true)) return 3;
+  ::SetTimer(window, 1, 100, nullptr);
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && ::GetFileAttributesW(log.c_str()) == INVALID_FILE_ATTRIBUTES) break;
+    ::DispatchMessageW(&message);
+  }
+  if (registered) ::UnregisterHotKey(window, 1);
+  ::DestroyWindow(window);
+  return 0;
+}
+
+int Tray(const std::vector<std::wstring>& arguments) {
+  NOTIFYICONDATAW data = {};
+  data.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  data.hWnd = FindTarget(arguments[2]);
+  data.uID = static_cast<UINT>(tools::ParseNumber(arguments[3]));
+  DWORD action = arguments[1] == L"add" ? NIM_ADD : arguments[1] == L"modify" ? NIM_MODIFY : NIM_DELETE;
+  if (action != NIM_DELETE) {
+    data.uFlags = NIF_TIP;
+    lstrcpynW(data.szTip, L"wintool", ARRAYSIZE(data.szTip));
+  }
+  bool done = ::Shell_NotifyIconW(action, &data) != FALSE;
+  return tools::WriteTextFile(arguments[4], done ? L"ok\n" : L"failed\n", true) ? 0 : 3;
+}
+
+int Load(const std::wstring& library, const std::wstring& out) {
+  HMODULE module = ::LoadLibraryW(library.c_str());
+  if (module == nullptr)
+    return tools::WriteTextFile(out, L"failed " + Decimal(::GetLastError()) + L"\n", true) ? 1 : 3;
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(module, path, MAX_PATH);
+  return tools::WriteTextFile(out, std::wstring(path) + L"\n", true) ? 0 : 3;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -133,5 +200,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   if (arguments.size() == 3 && arguments[0] == L"texts") return ChildTexts(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"ps") return ListProcesses(arguments[1]);
+  if (arguments.size() == 3 && arguments[0] == L"mutex") return HoldMutex(arguments[1], arguments[2]);
+  if (arguments.size() == 4 && arguments[0] == L"hotkey") {
+    return HoldHotkey(static_cast<UINT>(tools::ParseNumber(arguments[1])),
+                      static_cast<UINT>(tools::ParseNumber(arguments[2])), arguments[3]);
+  }
+  if (arguments.size() == 5 && arguments[0] == L"tray") return Tray(arguments);
+  if (arguments.size() == 3 && arguments[0] == L"load") return Load(arguments[1], arguments[2]);
   return 2;
 }

@@ -1,0 +1,68 @@
+#include "ql/resume_recovery.h"
+
+#include "ql/activation.h"
+#include "ql/handles.h"
+#include "ql/host_paths.h"
+#include "ql/host_settings.h"
+#include "ql/resume_watch_timing.h"
+#include "ql/text_buffer.h"
+
+namespace ql {
+
+namespace {
+
+// "<window station>\<desktop>" of the user's desktop; empty when a name cannot be read.
+void UserDesktopName(HDESK userDesktop, wchar_t (&name)[MAX_PATH]) {
+  name[0] = L'\0';
+  wchar_t station[MAX_PATH] = {};
+  wchar_t desktop[MAX_PATH] = {};
+  DWORD needed = 0;
+  if (!::GetUserObjectInformationW(::GetProcessWindowStation(), UOI_NAME, station, sizeof(station),
+                                   &needed) ||
+      !::GetUserObjectInformationW(userDesktop, UOI_NAME, desktop, sizeof(desktop), &needed)) {
+    return;
+  }
+  if (!CopyText(name, MAX_PATH, station) || !AppendText(name, MAX_PATH, L"\\") ||
+      !AppendText(name, MAX_PATH, desktop)) {
+    name[0] = L'\0';
+  }
+}
+
+}  // namespace
+
+bool ShellRestorePending() {
+  DWORD guard = 0;
+  ReadHostSetting(L"NeedRestoreShellOptions", guard);
+  return guard == 1;
+}
+
+bool RunShellRestore(HDESK userDesktop) {
+  wchar_t commandLine[MAX_PATH + 16] = L"\"";
+  if (!AppendText(commandLine, ARRAYSIZE(commandLine), ResumePath) ||
+      !AppendText(commandLine, ARRAYSIZE(commandLine), L"\" /restore")) {
+    return false;
+  }
+  wchar_t desktopName[MAX_PATH];
+  UserDesktopName(userDesktop, desktopName);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  // Named, not inherited: the one place the user sees is the desktop to restore on.
+  startup.lpDesktop = desktopName[0] != L'\0' ? desktopName : nullptr;
+  PROCESS_INFORMATION started = {};
+  if (!::CreateProcessW(ResumePath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started)) {
+    return false;
+  }
+  UniqueHandle process(started.hProcess);
+  UniqueHandle thread(started.hThread);
+  // Bounded: a restore that hangs must not keep QL from coming back.
+  ::WaitForSingleObject(process.Get(), kShellRestoreWaitMs);
+  return true;
+}
+
+void RecoverFromLostResume(const ActivationCommandLine& commandLine, HDESK userDesktop) {
+  ResumeListedProcesses(commandLine);
+  if (ShellRestorePending()) RunShellRestore(userDesktop);
+}
+
+}  // namespace ql

@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# QL survives every fault of resume's road. For each fault below, in a fresh
+# prefix with two heartbeat victims and the user's policy values 0: without any
+# help from outside, every victim beats again, the shell policies are the
+# user's again with the guard 0, QL shows its window, and the next activation
+# works (emergency window, Exit, back to QL).
+#
+#   killed_up       RESUME.EXE killed while its window is up and the shell locked down
+#   killed_early    RESUME.EXE killed before it has a window (under Wine it waits for
+#                   rpcss.exe there, which the test wakes only later)
+#   hung            a stand-in whose window stops answering: QL ends it after 10 s
+#   no_window       a stand-in that never shows a window: QL ends it after 30 s
+#   switch_fails    ql_faulty.exe with the switch to the private desktop failing:
+#                   QL ends resume at once
+#   gui_mutex_held  another program holds "QuellonGuiMutex": resume ends at once
+#                   with status 1 and QL wakes the list
+#   messages_refused  ql_faulty.exe with WM_NULL refused across the desktops (as
+#                   Windows may do): an answering resume is left alone, a hung
+#                   one is still ended
+#
+# Arguments after the harness and program folders: the cases to run (all but
+# gui_mutex_held when none are named).
+# shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
+. "$(dirname "$0")/../resume/resume_e2e.sh"
+CASES=("${@:3}")
+[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused)
+
+# --- helpers ---------------------------------------------------------------
+
+# begin_case NAME: a fresh prefix with QL.exe, the real RESUME.EXE, the victims
+# alpha and beta, and the user's own policy values (both 0).
+begin_case() {
+  echo "== $1"
+  scenario_end
+  unset QUELLON_FAULT QUELLON_PROBE_HANG QUELLON_PROBE_OUT QUELLON_PROBE_RELEASE QUELLON_PROBE_RESUME
+  unset QUELLON_PROBE_TIMEOUT_MS
+  resume_scenario "faults_$1"
+  start_victim alpha victim_alpha.exe || fail "victim alpha did not start"
+  start_victim beta victim_beta.exe || fail "victim beta did not start"
+  probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
+  probe regset "$EXPLORER_POLICIES" NoLogoff 0 >/dev/null
+  probe regset "$SETTINGS" NeedRestoreShellOptions 0 >/dev/null  # as an earlier good run left it
+}
+
+# stand_in MODE: the probe as RESUME.EXE; "hang" shows a window that answers
+# until $PROBE_RELEASE exists and then stops answering for good, "silent" shows
+# nothing and waits (for a release that never comes). The probe gets its
+# settings through QL's environment: call this before ql_start.
+stand_in() {
+  cp "$BIN/probe.exe" "$APP/RESUME.EXE"
+  export QUELLON_PROBE_OUT QUELLON_PROBE_RELEASE QUELLON_PROBE_TIMEOUT_MS=600000
+  QUELLON_PROBE_OUT=$(winpath "$PROBE_OUT")
+  QUELLON_PROBE_RELEASE=$(winpath "$PROBE_RELEASE")
+  if [ "$1" = hang ]; then export QUELLON_PROBE_HANG=1; fi
+}
+real_resume() { cp "$BIN/RESUME.EXE" "$APP/RESUME.EXE"; }
+
+swept() { still alpha && still beta; }
+# press_hotkey: the hotkey, then the wait for the sweep to stop the victims.
+press_hotkey() {
+  press ctrl+alt+super+Home
+  check "the sweep stopped the victims" wait_until 30 swept
+}
+# wake_rpcss: under Wine the first window on a new desktop waits for rpcss.exe
+# (on Windows the RPC service lives in a spared svchost.exe, see WINE-NOTES).
+wake_rpcss() { echo "  note  Wine only: resuming rpcss.exe from outside: $(probe ntresume rpcss.exe)"; }
+resume_running() {
+  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
+  tr -d '\r' <"$WORK/ps.txt" | grep -qi ' resume\.exe$'
+}
+no_resume_running() { ! resume_running; }
+probe_line() { tr -d '\r' 2>/dev/null <"$PROBE_OUT" | grep -qx "$1"; }
+stand_in_unfinished() { ! probe_line end; }
+locked_down() { test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111; }
+
+# recovered: what every fault must end with, by QL alone.
+recovered() {
+  check "alpha beats again" wait_until 60 beating alpha
+  check "beta beats again" wait_until 20 beating beta
+  check "QL shows its window" wait_until 60 host_window_visible
+  check "no RESUME.EXE left running" wait_until 10 no_resume_running
+  check "DisableTaskMgr is the user's 0" test "$(task_mgr_policy)" = 0
+  check "NoLogoff is the user's 0" test "$(logoff_policy)" = 0
+  check "the guard is 0" test "$(restore_guard)" = 0
+}
+
+# next_activation: the hotkey works again and the emergency window comes and goes.
+next_activation() {
+  activate
+  check "next activation: emergency window up" emergency_window_up
+  probe click "E&xit" >/dev/null
+  check "next activation: the window goes on Exit" emergency_window_gone
+  check "next activation: QL shows its window" wait_until 60 host_window_visible
+  check "next activation: alpha beats" wait_until 20 beating alpha
+}
+
+# --- the faults ------------------------------------------------------------
+
+case_killed_up() {
+  begin_case killed_up
+  ql_start
+  check "QL shows its window" ql_started
+  activate
+  check "emergency window up" emergency_window_up
+  check "the shell is locked down" locked_down
+  check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  recovered
+  next_activation
+}
+
+case_killed_early() {
+  begin_case killed_early
+  ql_start
+  check "QL shows its window" ql_started
+  press_hotkey
+  check "RESUME.EXE started" wait_until 20 resume_running
+  check "RESUME.EXE killed before it has a window" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  check "it never locked the shell down" test "$(restore_guard)" != 1
+  recovered
+  next_activation
+}
+
+# The stand-in's window stops answering; QL must give it its 10 s, no less and not for ever.
+case_hung() {
+  begin_case hung
+  stand_in hang
+  ql_start
+  check "QL shows its window" ql_started
+  press_hotkey
+  wake_rpcss
+  check "the stand-in shows a window" wait_until 30 probe_line "window=[0-9]*"
+  check "QL leaves an answering window alone" swept
+  release_probe
+  check "the window stops answering" wait_until 10 probe_line hung
+  local hung_at=$SECONDS
+  check "QL shows its window again" wait_until 60 host_window_visible
+  local waited=$((SECONDS - hung_at))
+  echo "  note  QL came back $waited s after the window stopped answering"
+  check "QL gave the hung window about 10 s (9..40 s: $waited)" test "$waited" -ge 9 -a "$waited" -le 40
+  check "the stand-in was ended, not finished" stand_in_unfinished
+  recovered
+  real_resume
+  next_activation
+}
+
+# No window at all: a start that hangs leaves a blank desktop; QL gives it 30 s.
+case_no_window() {
+  begin_case no_window
+  stand_in silent
+  ql_start
+  check "QL shows its window" ql_started
+  press_hotkey
+  check "the stand-in started" wait_until 20 probe_started 1
+  local started_at=$SECONDS
+  check "QL shows its window again" wait_until 90 host_window_visible
+  local waited=$((SECONDS - started_at))
+  echo "  note  QL came back $waited s after the windowless stand-in started"
+  check "QL gave it about 30 s (27..60 s: $waited)" test "$waited" -ge 27 -a "$waited" -le 60
+  check "the stand-in was ended, not finished" stand_in_unfinished
+  recovered
+  real_resume
+  next_activation
+}
+
+# SwitchDesktop never fails under Wine; the test build makes it fail. QL ends
+# resume before it can record anything, so the fault plan's log shows the fault.
+fault_logged() { tr -d '\r' 2>/dev/null <"$WORK/faults.txt" | grep -qx "${1:-switch-desktop=fail}"; }
+# faulty_host FAULT: ql_faulty.exe as QL.exe, started with that fault planned.
+faulty_host() {
+  cp "$APP/QL.exe" "$WORK/QL.exe.shipped"
+  cp "$BIN/ql_faulty.exe" "$APP/QL.exe"
+  QUELLON_FAULT=$1 QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt") ql_start
+}
+case_switch_fails() {
+  begin_case switch_fails
+  stand_in silent
+  faulty_host switch-desktop=fail
+  check "QL shows its window" ql_started
+  press ctrl+alt+super+Home
+  check "the switch to the private desktop failed" wait_until 20 fault_logged
+  local failed_at=$SECONDS
+  check "QL shows its window again" wait_until 30 host_window_visible
+  check "at once, not after the 30 s of a windowless resume ($((SECONDS - failed_at)) s)" \
+    test $((SECONDS - failed_at)) -lt 20
+  check "the stand-in was ended, not finished" stand_in_unfinished
+  recovered
+  # The next activation with the shipped QL (the test build would fail the switch again).
+  quit_host
+  cp "$WORK/QL.exe.shipped" "$APP/QL.exe"
+  real_resume
+  ql_start
+  check "the shipped QL shows its window" ql_started
+  next_activation
+}
+
+# resume finds another instance's mutex and ends at once with status 1. (Under
+# Wine it gets that far only once rpcss.exe is awake again; until then the
+# watchdog would end it, which is not what this case is about.)
+case_gui_mutex_held() {
+  begin_case gui_mutex_held
+  local holder="$WORK/mutex.txt"
+  "$WINE" "$BIN/wintool.exe" mutex QuellonGuiMutex "$(winpath "$holder")" >/dev/null 2>&1 </dev/null &
+  local holder_pid=$!
+  check "another program holds QuellonGuiMutex" wait_until 30 grep -qs '^held' "$holder"
+  ql_start
+  check "QL shows its window" ql_started
+  activate
+  check "RESUME.EXE ends by itself, before any watchdog limit" wait_until 8 no_resume_running
+  recovered
+  rm -f "$holder"
+  await_exit 20 "$holder_pid"
+  check "the holder lets the mutex go ($EXIT_CODE)" test "$EXIT_CODE" = 0
+  next_activation
+}
+
+# Where WM_NULL cannot reach resume's desktop, QL asks the system whether the
+# window is hung (no message taken for 5 s) and counts the 10 s from there.
+case_messages_refused() {
+  begin_case messages_refused
+  stand_in hang
+  real_resume
+  faulty_host window-message=fail
+  check "QL shows its window" ql_started
+  activate
+  check "emergency window up" emergency_window_up
+  check "the message to resume's window was refused" wait_until 10 fault_logged window-message=fail
+  resume_lasts() { ! wait_until 15 no_resume_running; }
+  check "QL leaves the answering resume alone past the hung limit" resume_lasts
+  probe click "E&xit" >/dev/null
+  check "the window goes on Exit" emergency_window_gone
+  recovered
+  stand_in hang
+  press_hotkey
+  wake_rpcss
+  check "the stand-in shows a window" wait_until 30 probe_line "window=[0-9]*"
+  release_probe
+  check "the window stops answering" wait_until 10 probe_line hung
+  local hung_at=$SECONDS
+  check "QL shows its window again" wait_until 60 host_window_visible
+  local waited=$((SECONDS - hung_at))
+  echo "  note  QL came back $waited s after the window stopped answering"
+  check "QL gave the hung window 10 s after the system's 5 s (14..45 s: $waited)" \
+    test "$waited" -ge 14 -a "$waited" -le 45
+  check "the stand-in was ended, not finished" stand_in_unfinished
+  recovered
+}
+
+for c in "${CASES[@]}"; do
+  if declare -F "case_$c" >/dev/null; then
+    "case_$c"
+    quit_host
+  else
+    fail "no such case: $c"
+  fi
+done
+finish

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# QL in a hostile neighbourhood:
+# - a file named hhctrl.ocx planted beside QL.exe: a bare-name load from that
+#   folder would pick it up, QL's Help does not (it loads the system's copy);
+# - the shell restarts: on "TaskbarCreated" QL adds its icon again;
+# - another program holds the hotkey: QL's window shows a warning band, the
+#   hotkey does nothing; once the other program lets go, showing the window
+#   registers it again, the band goes and the hotkey works.
+# shellcheck disable=SC1091
+. "$(dirname "$0")/ql_e2e.sh"
+
+echo "== a planted hhctrl.ocx beside QL.exe"
+ql_scenario host_help with-probe
+cp "$BIN/planted/hhctrl.ocx" "$APP/hhctrl.ocx"
+cp "$BIN/wintool.exe" "$APP/wintool.exe"
+MARKER="$WORK/planted.txt"
+export QUELLON_PLANTED_MARKER
+QUELLON_PLANTED_MARKER=$(winpath "$MARKER")
+# Wine prefers its own hhctrl.ocx unless told to try a native one first.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}hhctrl.ocx=n,b"
+timeout 60 "$WINE" "$APP/wintool.exe" load hhctrl.ocx "$(winpath "$WORK/load.txt")" >/dev/null 2>&1 </dev/null
+echo "  note  a bare-name load from QL's folder: $(tr -d '\r' <"$WORK/load.txt")"
+check "a bare-name load from QL's folder picks up the planted file" grep -qF 'Quellon app\hhctrl.ocx' "$WORK/load.txt"
+check "which writes its marker" grep -q 'wintool.exe' "$MARKER"
+rm -f "$MARKER"
+WINEDEBUG=trace+htmlhelp ql_start
+check "QL shows its window" wait_until 60 host_window_visible
+post 0x111 1027 0 # the Help button's command
+helped() { grep -aq 'quellon.chm::/quellon.htm", command=HH_DISPLAY_TOPIC' "$WORK/ql.log"; }
+check "Help reached the HTML Help control" wait_until 30 helped
+check "QL did not load the planted hhctrl.ocx" test ! -e "$MARKER"
+check "QL keeps running" host_window_exists
+quit_host
+unset QUELLON_PLANTED_MARKER
+
+echo "== the shell restarts"
+ql_scenario host_tray with-probe
+ql_start
+check "QL shows its window" wait_until 60 host_window_visible
+HWND=$(host_hwnd)
+# tray ACTION: Shell_NotifyIconW on QL's icon (window, id 88838) from another program.
+tray() {
+  timeout 30 "$WINE" "$BIN/wintool.exe" tray "$1" "#$HWND" 88838 "$(winpath "$WORK/tray.txt")" >/dev/null 2>&1 </dev/null
+  grep -qx ok <(tr -d '\r' <"$WORK/tray.txt")
+}
+check "QL's icon is there" tray modify
+check "the icon removed as a new shell would have it" tray delete
+tray_gone() { ! tray modify; }
+check "and is gone" tray_gone
+wintool post "#$HWND" TaskbarCreated 0 0
+check "QL adds it again on TaskbarCreated" wait_until 20 tray modify
+quit_host
+
+echo "== another program holds Alt+Ctrl+Win+Home"
+ql_scenario host_hotkey with-probe
+HOLDER="$WORK/holder.txt"
+"$WINE" "$BIN/wintool.exe" hotkey 11 0x24 "$(winpath "$HOLDER")" >/dev/null 2>&1 </dev/null &
+HOLDER_PID=$!
+check "the other program registered it" wait_until 30 grep -qs '^registered' "$HOLDER"
+ql_start
+check "QL shows its window" wait_until 60 host_window_visible
+# amber_share: the share of warning-amber pixels in a strip of the band's place
+# (client 20..420 x 130..146) on a screenshot.
+amber_share() {
+  local x y
+  read -r x y < <(host_window_state | sed -n 's/.* client=\([0-9-]*\),\([0-9-]*\) .*/\1 \2/p')
+  [ -n "$x" ] || return 1
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "400x16+$((x + 20))+$((y + 130))" +repage -fill black +opaque '#FFCC00' \
+    -fill white -opaque '#FFCC00' -format '%[fx:int(mean*100)]' info: 2>/dev/null
+}
+band_shown() { [ "$(amber_share)" -ge 40 ]; }
+band_gone() { [ "$(amber_share)" -eq 0 ]; }
+check "the window shows the warning band" wait_until 20 band_shown
+cp "$WORK/shot.png" "$WORK/hotkey-taken.png"
+echo "  note  screenshot: $WORK/hotkey-taken.png"
+press ctrl+alt+super+Home
+no_activation() { ! wait_until 5 probe_started 1; }
+check "the hotkey does nothing" no_activation
+rm -f "$HOLDER"
+await_exit 20 "$HOLDER_PID"
+check "the other program lets go ($EXIT_CODE)" test "$EXIT_CODE" = 0
+post 1469 0 0 # a show request, as a second start of QL sends
+check "showing the window registers the hotkey: the band goes" wait_until 20 band_gone
+press ctrl+alt+super+Home
+check "the hotkey works" wait_until 20 probe_started 1
+release_probe
+check "the probe ends" wait_until 30 probe_ended 1
+check "QL shows its window" wait_until 30 host_window_visible
+quit_host
+finish

@@ -1,0 +1,77 @@
+// When QL counts a running resume as lost: a window that stopped answering for
+// the hung limit in a row, or no window for the no-window limit.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ql/resume_watch_timing.h"
+#include "ql/resume_watchdog.h"
+
+namespace {
+
+using State = ql::ResumeWindowState;
+using ql::kHungWindowLimitMs;
+using ql::kNoWindowLimitMs;
+
+struct Look {
+  DWORD afterStartMs;
+  State state;
+};
+
+// Feeds the looks to a watch started at startTick; the index of the first look
+// that found resume lost, or -1.
+int FirstLostLook(DWORD startTick, const std::vector<Look>& looks) {
+  ql::ResumeWatch watch(startTick);
+  for (size_t i = 0; i < looks.size(); ++i) {
+    if (watch.Lost(looks[i].state, startTick + looks[i].afterStartMs)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(ResumeWatch, CountsResumeLostOnlyAfterTheLimitsInARow) {
+  const DWORD hung = kHungWindowLimitMs;
+  const DWORD bare = kNoWindowLimitMs;
+  struct {
+    const char* what;
+    std::vector<Look> looks;
+    int firstLost;
+  } cases[] = {
+      {"answering all along", {{1000, State::kAnswering}, {bare + 5000, State::kAnswering}}, -1},
+      {"hung just short of the limit",
+       {{1000, State::kAnswering}, {2000, State::kHung}, {1000 + hung - 1, State::kHung}},
+       -1},
+      {"hung for the limit since the last answer",
+       {{1000, State::kAnswering}, {2000, State::kHung}, {1000 + hung, State::kHung}},
+       2},
+      {"an answer in between starts the count again",
+       {{1000, State::kHung},
+        {hung - 100, State::kAnswering},
+        {hung + 1000, State::kHung},
+        {2 * hung - 200, State::kHung},
+        {2 * hung - 100, State::kHung}},
+       4},
+      {"a window hung from its first look counts from the last look without it",
+       {{500, State::kNone},
+        {20000, State::kNone},
+        {20250, State::kHung},
+        {20000 + hung - 1, State::kHung},
+        {20000 + hung, State::kHung}},
+       4},
+      {"no window at all until the limit",
+       {{1000, State::kNone}, {bare - 1, State::kNone}, {bare, State::kNone}},
+       2},
+      {"a window shown in time keeps it alive",
+       {{bare - 1000, State::kAnswering}, {bare + 1000, State::kNone}},
+       -1},
+      {"gone again for the limit after its last window",
+       {{5000, State::kAnswering}, {6000, State::kNone}, {5000 + bare, State::kNone}},
+       2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstLostLook(1000, c.looks), c.firstLost) << c.what;
+    // The tick count wraps after 49.7 days; the watch works across the wrap.
+    EXPECT_EQ(FirstLostLook(0xFFFFFFFFu - 3000, c.looks), c.firstLost) << c.what << " (across the wrap)";
+  }
+}
+
+}  // namespace
