@@ -1,7 +1,6 @@
 #include "ql/command_line.h"
 
 #include <cwchar>
-#include <new>
 
 namespace ql {
 
@@ -21,7 +20,7 @@ ActivationCommandLine::ActivationCommandLine() {
   std::wcscpy(fixed_, kCommandLinePrefix);
   length_ = std::wcslen(kCommandLinePrefix);
   // Enough room for a busy machine's sweep without growing while processes are suspended.
-  listed_.reserve(512);
+  listed_.Reserve(512);
 }
 
 namespace {
@@ -32,31 +31,23 @@ std::size_t AddedLength(bool first, DWORD processId) {
 }  // namespace
 
 bool ActivationCommandLine::PrepareFor(DWORD processId) {
-  std::size_t needed = length_ + AddedLength(listed_.empty(), processId) + 1;
+  std::size_t needed = length_ + AddedLength(listed_.Empty(), processId) + 1;
   if (needed > kCreateProcessLimit) return false;
-  if (!large_ && needed > MAX_PATH) {
-    large_.reset(new (std::nothrow) wchar_t[kCreateProcessLimit]);
-    if (!large_) return false;
-    std::wmemcpy(large_.get(), fixed_, length_ + 1);
+  if (InFixedBuffer() && needed > MAX_PATH) {
+    if (!large_.Reserve(kCreateProcessLimit)) return false;
+    std::wmemcpy(large_.Data(), fixed_, length_ + 1);
   }
-  if (listed_.size() == listed_.capacity()) {
-    try {
-      listed_.reserve(listed_.capacity() * 2 + 16);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-  return true;
+  return listed_.Size() < listed_.Capacity() || listed_.Reserve(listed_.Capacity() * 2 + 16);
 }
 
 bool ActivationCommandLine::Append(DWORD processId) {
-  std::size_t added = AddedLength(listed_.empty(), processId);
-  std::size_t capacity = large_ ? kCreateProcessLimit : MAX_PATH;
-  if (length_ + added + 1 > capacity || listed_.size() == listed_.capacity()) return false;
+  std::size_t added = AddedLength(listed_.Empty(), processId);
+  std::size_t capacity = InFixedBuffer() ? MAX_PATH : kCreateProcessLimit;
+  if (length_ + added + 1 > capacity || listed_.Size() == listed_.Capacity()) return false;
   wchar_t* text = Text();
-  if (!listed_.empty()) text[length_++] = L';';
+  if (!listed_.Empty()) text[length_++] = L';';
   length_ += FormatProcessId(processId, text + length_);
-  listed_.push_back(processId);
+  listed_.Push(processId);
   return true;
 }
 

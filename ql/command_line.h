@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <memory>
-#include <vector>
+
+#include "ql/heap_array.h"
 
 namespace ql {
 
@@ -32,18 +32,18 @@ class ActivationCommandLine {
   bool Append(DWORD processId);
 
   // The null-terminated text; writable, as CreateProcessW wants it.
-  wchar_t* Text() { return large_ ? large_.get() : fixed_; }
-  const wchar_t* Text() const { return large_ ? large_.get() : fixed_; }
+  wchar_t* Text() { return InFixedBuffer() ? fixed_ : large_.Data(); }
+  const wchar_t* Text() const { return InFixedBuffer() ? fixed_ : large_.begin(); }
   std::size_t Length() const { return length_; }
   // True while the text is still in the first, MAX_PATH buffer.
-  bool InFixedBuffer() const { return !large_; }
-  const std::vector<DWORD>& ListedProcesses() const { return listed_; }
+  bool InFixedBuffer() const { return large_.Capacity() == 0; }
+  const HeapArray<DWORD>& ListedProcesses() const { return listed_; }
 
  private:
   wchar_t fixed_[MAX_PATH];
-  std::unique_ptr<wchar_t[]> large_;
+  HeapArray<wchar_t> large_;
   std::size_t length_ = 0;
-  std::vector<DWORD> listed_;
+  HeapArray<DWORD> listed_;
 };
 
 // Writes the decimal digits of value into digits (at least 11 characters); returns their count.

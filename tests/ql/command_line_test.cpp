@@ -56,7 +56,8 @@ TEST(ActivationCommandLine, MoreProcessesThan260CharactersHoldAreAllListedInOrde
   EXPECT_GT(line.Length(), 1000u);
   EXPECT_EQ(line.Length(), std::wcslen(line.Text()));
   EXPECT_EQ(ParseListed(line.Text()), ids);
-  EXPECT_EQ(line.ListedProcesses(), ids);
+  const auto& listed = line.ListedProcesses();
+  EXPECT_EQ(std::vector<DWORD>(listed.begin(), listed.end()), ids);
 }
 
 TEST(ActivationCommandLine, RefusesWhatPassesTheCreateProcessLimitAndChangesNothing) {
@@ -72,7 +73,7 @@ TEST(ActivationCommandLine, RefusesWhatPassesTheCreateProcessLimitAndChangesNoth
   size_t room = ql::kCreateProcessLimit - 1 - line.Length();
   EXPECT_EQ(List(line, 7), room >= 2);
   EXPECT_LE(line.Length() + 1, ql::kCreateProcessLimit);
-  EXPECT_EQ(ParseListed(line.Text()).size(), line.ListedProcesses().size());
+  EXPECT_EQ(ParseListed(line.Text()).size(), line.ListedProcesses().Size());
 }
 
 TEST(ActivationCommandLine, AppendWithoutRoomPreparedLeavesTheTextAlone) {
@@ -82,7 +83,9 @@ TEST(ActivationCommandLine, AppendWithoutRoomPreparedLeavesTheTextAlone) {
   EXPECT_FALSE(line.Append(12345));
   EXPECT_EQ(line.Length(), 256u);
   EXPECT_TRUE(List(line, 12345));
-  EXPECT_EQ(line.ListedProcesses().back(), 12345u);
+  const auto& listed = line.ListedProcesses();
+  ASSERT_FALSE(listed.Empty());
+  EXPECT_EQ(listed[listed.Size() - 1], 12345u);
 }
 
 }  // namespace

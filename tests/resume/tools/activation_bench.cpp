@@ -45,7 +45,7 @@ double TimeSweep(std::vector<DWORD>& listed) {
   const double start = Now();
   ql::SuspendSweep(commandLine);
   const double elapsed = Now() - start;
-  listed = commandLine.ListedProcesses();
+  listed.assign(commandLine.ListedProcesses().begin(), commandLine.ListedProcesses().end());
   ResumeAll(listed);
   return elapsed;
 }
