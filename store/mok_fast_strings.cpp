@@ -1,8 +1,10 @@
 #include "store/mok_fast_strings.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
+#include "base/fault_point.h"
 #include "store/mok_crc64.h"
 #include "ui/string_list.h"
 
@@ -12,6 +14,13 @@ namespace {
 // so a slot value of 0 can mean "empty".
 constexpr std::int32_t kEmptyTextEntry = 1;
 
+// The 1 MiB slot table; a machine in trouble may not have it, and then the
+// caller gets std::bad_alloc like from any other failed allocation.
+std::unique_ptr<std::int32_t[]> AllocateSlotTable(std::size_t count) {
+  if (FaultAt("store-table")) throw std::bad_alloc();
+  return std::make_unique_for_overwrite<std::int32_t[]>(count);
+}
+
 }  // namespace
 
 void TMokFastStrings::ThrowIndexError(int index) {
@@ -19,7 +28,7 @@ void TMokFastStrings::ThrowIndexError(int index) {
 }
 
 // Clear writes every slot, so the table is allocated without being zeroed first.
-TMokFastStrings::TMokFastStrings() : slots_(std::make_unique_for_overwrite<std::int32_t[]>(SlotCount)) { Clear(); }
+TMokFastStrings::TMokFastStrings() : slots_(AllocateSlotTable(SlotCount)) { Clear(); }
 
 TMokFastStrings::~TMokFastStrings() = default;
 
