@@ -121,8 +121,7 @@ void TSuspendForm::ActOnProcesses(bool resumeProcesses, bool terminateProcesses,
         dataViewSuspended->SetValue(r, FieldState, std::to_string(StateTerminated));
       }
     } else if (resumeProcesses) {
-      if (ResumeListed(pid))
-        dataViewSuspended->SetValue(r, FieldState, std::to_string(StateRunning));
+      if (ResumeListed(pid)) dataViewSuspended->SetValue(r, FieldState, std::to_string(StateRunning));
     }
   }
   std::vector<int> finished;

@@ -64,8 +64,9 @@ void TWinControl::CreateHandle(const TCreateParams& params) {
   if (FaultAt("create-window")) throw EWindowCreationError(ERROR_NOT_ENOUGH_MEMORY);
   if (ownClass_) {
     OwnClassAtom(&OwnClassProc);
-    HWND created = CreateWindowExW(params.exStyle, kOwnClassName, L"", style, b.left, b.top, b.width, b.height,
-                                   params.parent, id, instance, this);  // WM_NCCREATE stores `this` and the handle
+    HWND created =
+        CreateWindowExW(params.exStyle, kOwnClassName, L"", style, b.left, b.top, b.width, b.height,
+                        params.parent, id, instance, this);  // WM_NCCREATE stores `this` and the handle
     if (!created) {
       const DWORD error = GetLastError();
       handle_ = nullptr;  // WM_NCCREATE may have stored it before the creation failed
