@@ -135,11 +135,11 @@ void TSuspendForm::FormCreate(TObject*) {
 }
 
 // Loading processes pending messages between processes, so handlers may run
-// in the middle of it: the action buttons stay off and a close request waits
-// until the table is complete (the closing steps wake what is listed).
+// in the middle of it: the buttons ignore clicks (they stay enabled, so the
+// focus keeps its place) and a close request waits until the table is complete
+// (the closing steps wake what is listed).
 void TSuspendForm::LoadWithButtonsIdle(const std::vector<std::int32_t>& pids) {
   loading_ = true;
-  for (TButton* button : {ButtonTerminate, ButtonResume, ButtonExit}) button->SetEnabled(false);
   try {
     LoadSuspendedProcesses(pids);
   } catch (...) {
@@ -150,7 +150,6 @@ void TSuspendForm::LoadWithButtonsIdle(const std::vector<std::int32_t>& pids) {
 
 void TSuspendForm::StepsAfterLoading() {
   loading_ = false;
-  ButtonExit->SetEnabled(true);
   if (closeRequested_) {
     closeRequested_ = false;
     Close();

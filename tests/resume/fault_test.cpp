@@ -56,8 +56,7 @@ void CALLBACK DriveWindow(HWND, UINT, UINT_PTR, DWORD) {
   if (GetTickCount() > deadline) {
     // Ends the run; the test's expectations then say what went wrong, this says where.
     if (SuspendForm)
-      fprintf(stderr, "deadline: buttons enabled %d, rows %d, closed %d, steps left %zu\n",
-              IsWindowEnabled(SuspendForm->ButtonTerminate->Handle()), ItemCount(), SuspendForm->Closed(),
+      fprintf(stderr, "deadline: rows %d, closed %d, steps left %zu\n", ItemCount(), SuspendForm->Closed(),
               steps.size());
     PostQuitMessage(0);
     return;
@@ -89,10 +88,8 @@ int ItemOfPid(DWORD pid) {
   return -1;
 }
 
-// The window is up with `rows` rows and its action buttons answer.
-bool ReadyWith(int rows) {
-  return SuspendForm && IsWindowEnabled(SuspendForm->ButtonTerminate->Handle()) && ItemCount() == rows;
-}
+// The window is up with `rows` rows: the list gets its count when loading is over.
+bool ReadyWith(int rows) { return SuspendForm && ItemCount() == rows; }
 
 // Selects the row of `pid` alone and clicks the button as a user would (the
 // click travels through the window procedures, not around them).
@@ -107,6 +104,19 @@ LONG NTAPI FailingNtResumeProcess(HANDLE) { return static_cast<LONG>(0xC0000022)
 FARPROC ResumeRefusedResolver(const char* module, const char* name) {
   if (std::string(name) == "NtResumeProcess")
     return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FailingNtResumeProcess));
+  return SystemEntryResolver(module, name);
+}
+
+// Clicks Exit and End process while the table is still being gathered: the
+// window is shown and processes messages between processes then.
+int clicksDuringLoading = 0;
+
+FARPROC ClickDuringLoadingResolver(const char* module, const char* name) {
+  if (std::string(name) == "GetProcessMemoryInfo" && SuspendForm && clicksDuringLoading == 0) {
+    ++clicksDuringLoading;
+    PostMessageA(SuspendForm->ButtonTerminate->Handle(), BM_CLICK, 0, 0);
+    PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
+  }
   return SystemEntryResolver(module, name);
 }
 
@@ -232,6 +242,37 @@ TEST_F(ResumeFaults, StatusSaysWhetherTheListWasTakenCareOf) {
   EXPECT_TRUE(alpha.Beating());
   EXPECT_TRUE(beta.Beating());
   ExpectShellBack();
+}
+
+TEST_F(ResumeFaults, ClicksWhileTheTableLoadsAreIgnored) {
+  UserPolicies();
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+  for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+  clicksDuringLoading = 0;
+  SetEntryResolver(ClickDuringLoadingResolver);
+  bool stillUp = false;
+  bool nothingEnded = false;
+  steps = {[&] {
+             if (!ReadyWith(2)) return false;
+             SetEntryResolver(nullptr);
+             return true;
+           },
+           [&] {
+             // Some passes of the loop later: the queued clicks have long been handled.
+             static int passes = 0;
+             if (++passes < 10) return false;
+             stillUp = !SuspendForm->Closed() && ItemCount() == 2;
+             DWORD exitCode;
+             nothingEnded = !alpha.Ends(0, exitCode) && !beta.Ends(0, exitCode);
+             PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
+             return true;
+           }};
+  EXPECT_EQ(RunResume(PidList({alpha.Pid(), beta.Pid()})), ResumeDone);
+  EXPECT_EQ(clicksDuringLoading, 1);
+  EXPECT_TRUE(stillUp);
+  EXPECT_TRUE(nothingEnded);
+  EXPECT_TRUE(alpha.Beating());
+  EXPECT_TRUE(beta.Beating());
 }
 
 TEST_F(ResumeFaults, ProcessesThatCannotBeWokenAtExitGive4) {

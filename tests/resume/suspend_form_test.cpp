@@ -280,6 +280,7 @@ TEST_F(SuspendFormTest, ASecondEndProcessEndsNothingTheUserDidNotPick) {
     const bool wasPicked = victim->Pid() == picked[0] || victim->Pid() == picked[1];
     EXPECT_EQ(victim->Ends(wasPicked ? 5000 : 300, exitCode), wasPicked) << victim->Pid();
   }
+  form->ButtonExit->PerformClick();  // the rest are woken and the taskbar comes back
 }
 
 TEST_F(SuspendFormTest, FirstActivationLocksDownAndExitRestoresHidesThenResumesTheRest) {

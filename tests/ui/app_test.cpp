@@ -90,10 +90,13 @@ TEST(ApplicationTest, AFaultInAHandlerEndsTheRunAndComesOutOfTheLoop) {
   EXPECT_TRUE(Application->FaultPending());
   // Every loop that runs later (an outer one, a nested one) raises it again.
   EXPECT_THROW(Application->ProcessMessages(), std::runtime_error);
+  // The second click is still queued; it may run in a new run, without the fault.
+  button->OnClick = [&](TObject*) { ++clicks; };
   Application->OnException = nullptr;
   Application->ResetRun();
   EXPECT_FALSE(Application->FaultPending());
   EXPECT_NO_THROW(Application->ProcessMessages());
+  EXPECT_EQ(clicks, 2);
   form->Free();
 }
 
