@@ -128,7 +128,7 @@ void TSuspendForm::FormCreate(TObject*) {
   if (!pids.empty()) {
     ProcessListGiven = true;
     SetTaskbarVisible(false);
-    LoadWithButtonsIdle(pids);
+    LoadAnsweringMessages(pids);
   }
   UpdateActionButtons();
   Screen->SetCursor(crDefault);
@@ -138,7 +138,7 @@ void TSuspendForm::FormCreate(TObject*) {
 // in the middle of it: the buttons ignore clicks (they stay enabled, so the
 // focus keeps its place) and a close request waits until the table is complete
 // (the closing steps wake what is listed).
-void TSuspendForm::LoadWithButtonsIdle(const std::vector<std::int32_t>& pids) {
+void TSuspendForm::LoadAnsweringMessages(const std::vector<std::int32_t>& pids) {
   loading_ = true;
   try {
     LoadSuspendedProcesses(pids);

@@ -105,7 +105,7 @@ class TSuspendForm : public TForm {
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
   void BindEvents();
   void StepsAfterLoading();
-  void LoadWithButtonsIdle(const std::vector<std::int32_t>& pids);
+  void LoadAnsweringMessages(const std::vector<std::int32_t>& pids);
   bool ActionsIdle() const;
 
   bool closing_ = false;         // the closing steps run (they may process messages)
