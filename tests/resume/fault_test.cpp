@@ -56,8 +56,8 @@ void CALLBACK DriveWindow(HWND, UINT, UINT_PTR, DWORD) {
   if (GetTickCount() > deadline) {
     // Ends the run; the test's expectations then say what went wrong, this says where.
     if (SuspendForm)
-      fprintf(stderr, "deadline: rows %d, closed %d, steps left %zu\n", ItemCount(), SuspendForm->Closed(),
-              steps.size());
+      fprintf(stderr, "deadline: rows %d, closed %d, steps left %d\n", ItemCount(), SuspendForm->Closed(),
+              static_cast<int>(steps.size()));
     PostQuitMessage(0);
     return;
   }
