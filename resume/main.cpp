@@ -3,9 +3,16 @@
 
 #include <windows.h>
 
+#include "resume/safe_closing.h"
 #include "resume/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  TResumeUnits units;
-  return RunResume(GetCommandLineA());
+  try {
+    TResumeUnits units;
+    return RunResume(GetCommandLineA());
+  } catch (...) {
+    // A fault outside the window's run (the unit start-ups, the command line).
+    SafeClosing.Run();
+    return ResumeFault;
+  }
 }

@@ -14,11 +14,12 @@ void MakePolicyKey(const char* path) {
   RegMakeKey("", HKEY_CURRENT_USER, path, key, false);
 }
 
-// Copies one policy value (0 when it cannot be read) into the settings key.
-void SavePolicy(const char* path, const char* policy, const char* setting) {
+// Copies one policy value (0 when it cannot be read) into the settings key;
+// false when the copy could not be stored.
+bool SavePolicy(const char* path, const char* policy, const char* setting) {
   DWORD value = 0;
   RegGetDWord("", HKEY_CURRENT_USER, path, policy, value);
-  PutIntSetting(setting, value);
+  return PutIntSetting(setting, value);
 }
 
 void RestorePolicy(const char* path, const char* policy, const char* setting) {
@@ -28,15 +29,22 @@ void RestorePolicy(const char* path, const char* policy, const char* setting) {
 
 }  // namespace
 
-void LockDownShellPolicies() {
+bool LockDownShellPolicies() {
   MakePolicyKey(SystemPolicyKey);
   MakePolicyKey(ExplorerPolicyKey);
-  PutBoolSetting(RestoreGuardSetting, true);
-  SavePolicy(SystemPolicyKey, "DisableTaskMgr", "DisableTaskMgr");
-  SavePolicy(ExplorerPolicyKey, "NoLogoff", "NoLogoff");
-  SavePolicy(SystemPolicyKey, "DisableLockWorkstation", "DisableLockWorkStation");
+  // Lock down only what can be put back: without the guard and the user's own
+  // values in the settings key nothing could restore the policies after a crash.
+  if (!PutBoolSetting(RestoreGuardSetting, true)) return false;
+  const bool saved = SavePolicy(SystemPolicyKey, "DisableTaskMgr", "DisableTaskMgr") &&
+                     SavePolicy(ExplorerPolicyKey, "NoLogoff", "NoLogoff") &&
+                     SavePolicy(SystemPolicyKey, "DisableLockWorkstation", "DisableLockWorkStation");
+  if (!saved) {
+    PutBoolSetting(RestoreGuardSetting, false);
+    return false;
+  }
   RegPutDWord("", HKEY_CURRENT_USER, SystemPolicyKey, "DisableTaskMgr", 1);
   RegPutDWord("", HKEY_CURRENT_USER, ExplorerPolicyKey, "NoLogoff", 1);
+  return true;
 }
 
 void RestoreShellPolicies() {

@@ -4,9 +4,11 @@
 // the user's own values are kept in the settings key, and the guard value
 // "NeedRestoreShellOptions" lets the next start put them back after a crash.
 
-// Saves the three policy values into the settings key, sets the guard and switches
-// "DisableTaskMgr" and "NoLogoff" on. Registry failures are ignored.
-void LockDownShellPolicies();
+// Sets the guard, saves the three policy values into the settings key and switches
+// "DisableTaskMgr" and "NoLogoff" on. When the guard or a saved value cannot be
+// written the policies are left alone (nothing could restore them) and the result
+// is false. Failures to read or switch a policy are ignored.
+bool LockDownShellPolicies();
 
 // Writes the two saved values back (a value that cannot be read back is left alone)
 // and clears the guard. Registry failures are ignored.

@@ -4,14 +4,18 @@
 
 #include "base/unique_handle.h"
 #include "resume/command_line.h"
+#include "resume/pid_list.h"
+#include "resume/safe_closing.h"
 #include "resume/shell_policies.h"
 #include "resume/suspend_form.h"
 #include "store/db_mutex.h"
+#include "store/mok_db.h"
 #include "system/help_loader.h"
 #include "system/os_env.h"
 #include "system/registry.h"
 #include "system/settings.h"
 #include "ui/application.h"
+#include "ui/controls/window_creation_error.h"
 
 TResumeUnits::TResumeUnits() {
   CreateFSRedir();
@@ -30,13 +34,35 @@ namespace {
 
 // The window's run: the title, the main form, and the message loop only when
 // the form found processes and is still open. The form goes at the end of the
-// run, as it would with the application object.
-void RunEmergencyWindow(const std::vector<std::string>& arguments) {
+// run, as it would with the application object. Faults of handlers come out of
+// here as exceptions (the application raises them again in its loops).
+TResumeExitStatus RunEmergencyWindow(const std::string& pidList) {
+  Application->ResetRun();
   Application->SetTitle("Quellon Emergency Task Manager");
-  PidListArgument = ArgumentAt(arguments, 1);
+  PidListArgument = pidList;
   TSuspendForm* form = Application->CreateForm<TSuspendForm>();
   if (ProcessListGiven && !form->Closed()) Application->Run();
+  Application->RaisePendingFault();  // one caught after the last pass of a loop
+  // The loop can also end by a quit message of someone else: the list is still resume's to wake.
+  if (!form->Closed()) form->Close();
+  const bool recordsLeft = form->dataSuspended->RecordCount() > 0;
   form->Free();
+  return recordsLeft ? ResumeProcessesLeft : ResumeDone;
+}
+
+// After a fault the window is not continued: the safe closing runs, then the
+// window goes if it still can (its destruction may fail in a broken state).
+TResumeExitStatus CloseAfterFault(TResumeExitStatus status) {
+  SafeClosing.Run();
+  try {
+    if (auto* form = SuspendForm) {
+      ShowWindow(form->Handle(), SW_HIDE);
+      form->Free();
+    }
+  } catch (...) {
+    // Nothing more to save: the processes are awake and the shell is back.
+  }
+  return status;
 }
 
 }  // namespace
@@ -48,17 +74,28 @@ int RunResume(const std::string& commandLine) {
   if (HasRestoreSwitch(arguments)) {
     RestoreShellPolicies();
     CloseSettings();
-    return 0;
+    return ResumeDone;
   }
   bool restorePending = false;
   GetBoolSetting(RestoreGuardSetting, restorePending);
   if (restorePending) RestoreShellPolicies();
 
   TKernelHandle guiMutex(CreateMutexA(nullptr, FALSE, "QuellonGuiMutex"));
-  if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return ResumeSecondInstance;
 
-  RunEmergencyWindow(arguments);
+  // The ids are kept apart from the window and its store, so the safe closing
+  // can wake them whatever state a fault leaves those in.
+  const std::string pidList = ArgumentAt(arguments, 1);
+  SafeClosing.Begin(ParsePidList(pidList));
+  TResumeExitStatus status = ResumeDone;
+  try {
+    status = RunEmergencyWindow(pidList);
+  } catch (const EWindowCreationError&) {
+    status = CloseAfterFault(ResumeNoWindow);
+  } catch (...) {
+    status = CloseAfterFault(ResumeFault);
+  }
   if (guiMutex) ReleaseMutex(guiMutex.Get());
   CloseSettings();
-  return 0;
+  return status;
 }

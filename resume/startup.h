@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "resume/exit_status.h"
+
 // The unit start-ups in order (redirection guard, registry view flag, store
 // mutex, help viewer) for the object's lifetime, released in reverse order.
 class TResumeUnits {
@@ -16,7 +18,8 @@ class TResumeUnits {
 };
 
 // The program body over a command line ("resume.exe /1;2;3", or one holding
-// "/restore"); returns the process's exit code (always 0).
+// "/restore"); returns the process's exit status (TResumeExitStatus). No
+// exception leaves it: a fault ends in the safe closing and ResumeFault.
 int RunResume(const std::string& commandLine);
 
 // Settings key of the system, under HKEY_CURRENT_USER.

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "base/fault_point.h"
 #include "resume/pid_list.h"
 #include "resume/resource.h"
+#include "resume/safe_closing.h"
 #include "resume/shell_policies.h"
 #include "resume/suspended_record.h"
 #include "store/mok_db.h"
@@ -79,8 +81,13 @@ std::string VersionLine() {
 
 TSuspendForm::TSuspendForm(TComponent* owner) : TForm(owner, SuspendFormArgs()) {
   SuspendForm = this;
-  CreateControls();
-  BindEvents();
+  try {
+    CreateControls();
+    BindEvents();
+  } catch (...) {
+    SuspendForm = nullptr;  // no destructor runs for a form that was never made
+    throw;
+  }
 }
 
 TSuspendForm::~TSuspendForm() {
@@ -121,13 +128,33 @@ void TSuspendForm::FormCreate(TObject*) {
   if (!pids.empty()) {
     ProcessListGiven = true;
     SetTaskbarVisible(false);
-    LoadSuspendedProcesses(pids);
+    LoadAnsweringMessages(pids);
   }
   UpdateActionButtons();
   Screen->SetCursor(crDefault);
 }
 
+// Loading processes pending messages between processes, so handlers may run
+// in the middle of it: the buttons ignore clicks (they stay enabled, so the
+// focus keeps its place) and a close request waits until the table is complete
+// (the closing steps wake what is listed).
+void TSuspendForm::LoadAnsweringMessages(const std::vector<std::int32_t>& pids) {
+  loading_ = true;
+  try {
+    LoadSuspendedProcesses(pids);
+  } catch (...) {
+    loading_ = false;
+    throw;
+  }
+}
+
 void TSuspendForm::StepsAfterLoading() {
+  loading_ = false;
+  if (closeRequested_) {
+    closeRequested_ = false;
+    Close();
+    return;
+  }
   UpdateActionButtons();
   if (Closed()) return;  // nothing to show: the closing steps ran already
   Show();
@@ -144,12 +171,17 @@ void TSuspendForm::FormActivate(TObject*) {
   // Once closing has begun the shell has been restored: an activation caused by
   // the closing steps themselves (moving the window) must not lock it down again.
   if (LockedDown || closing_ || Closed()) return;
-  LockDownShellPolicies();
+  LockDownShellPolicies();  // refuses when nothing could restore; the keys are taken all the same
   BlockSystemHotkeys();
   LockedDown = true;
 }
 
-void TSuspendForm::FormClose(TObject*, TCloseAction&) {
+void TSuspendForm::FormClose(TObject*, TCloseAction& action) {
+  if (loading_) {
+    action = caNone;
+    closeRequested_ = true;
+    return;
+  }
   closing_ = true;
   RestoreShellPolicies();
   Screen->SetCursor(crHourGlass);  // stays until resume ends
@@ -160,21 +192,32 @@ void TSuspendForm::FormClose(TObject*, TCloseAction&) {
   ActOnProcesses(true, false, false);
   // Nothing resume hid may stay hidden after it ends.
   if (taskbarHidden_) SetTaskbarVisible(true);
+  SafeClosing.ForgetHiddenTaskbar();
 }
 
 void TSuspendForm::FormDestroy(TObject*) { FileIcons.reset(); }
 
+// A click that arrives while the table is loading or the window is closing
+// (both process messages) must not act on a half-built or emptied table.
+bool TSuspendForm::ActionsIdle() const { return loading_ || closing_ || Closed(); }
+
 void TSuspendForm::ButtonTerminateClick(TObject*) {
+  if (ActionsIdle()) return;
+  FaultAt("end-process-click");
   ActOnProcesses(false, true, true);
   UpdateActionButtons();
 }
 
 void TSuspendForm::ButtonResumeClick(TObject*) {
+  if (ActionsIdle()) return;
   ActOnProcesses(true, false, true);
   UpdateActionButtons();
 }
 
-void TSuspendForm::ButtonExitClick(TObject*) { Close(); }
+void TSuspendForm::ButtonExitClick(TObject*) {
+  if (ActionsIdle()) return;
+  Close();
+}
 
 void TSuspendForm::MemoSuspendClick(TObject*) { ButtonTerminate->SetFocus(); }
 
@@ -221,6 +264,7 @@ void TSuspendForm::SetTaskbarVisible(bool visible) {
   ShowWindowAsync(taskbar, visible ? SW_SHOWNA : SW_HIDE);
   taskbarHidden_ = !visible;
   hiddenTaskbar_ = visible ? nullptr : taskbar;
+  if (!visible) SafeClosing.RememberHiddenTaskbar(taskbar);
 }
 
 void TSuspendForm::BlockSystemHotkeys() {
@@ -228,6 +272,7 @@ void TSuspendForm::BlockSystemHotkeys() {
 }
 
 void TSuspendForm::dataViewSuspendedShowItem(TObject*, TListItem& item, TMokDbView* view, int recordIndex) {
+  FaultAt("show-item");
   TStringList stored;
   view->ReadRecord(recordIndex, stored);
   std::vector<std::string> fields;

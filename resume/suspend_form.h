@@ -105,9 +105,13 @@ class TSuspendForm : public TForm {
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
   void BindEvents();
   void StepsAfterLoading();
+  void LoadAnsweringMessages(const std::vector<std::int32_t>& pids);
+  bool ActionsIdle() const;
 
-  bool closing_ = false;        // the closing steps run (they may process messages)
-  bool taskbarHidden_ = false;  // FormCreate hid a taskbar: the closing steps show it again
+  bool closing_ = false;         // the closing steps run (they may process messages)
+  bool loading_ = false;         // the table is being gathered (messages are processed meanwhile)
+  bool closeRequested_ = false;  // a close request came while loading: it runs after loading
+  bool taskbarHidden_ = false;   // FormCreate hid a taskbar: the closing steps show it again
   HWND hiddenTaskbar_ = nullptr;
 };
 

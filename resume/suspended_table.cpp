@@ -8,6 +8,8 @@
 #include <psapi.h>
 
 #include "base/unique_handle.h"
+#include "resume/process_actions.h"
+#include "resume/safe_closing.h"
 #include "resume/suspend_form.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
@@ -19,10 +21,6 @@
 namespace {
 
 using TGetProcessMemoryInfo = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
-using TNtResumeProcess = LONG(NTAPI*)(HANDLE);
-
-constexpr int ResumeCallsPerProcess = 10;
-
 std::uint64_t FileTimeValue(const FILETIME& time) {
   return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
@@ -38,21 +36,6 @@ TStringList FieldList(const std::vector<std::string>& fields) {
   TStringList list;
   for (const auto& field : fields) list.Add(field);
   return list;
-}
-
-bool TerminateListed(std::uint32_t pid) {
-  TKernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
-  return process && TerminateProcess(process.Get(), 0) != 0;
-}
-
-// Ten resume calls, not one: a process may have been suspended more than once.
-bool ResumeListed(std::uint32_t pid, TNtResumeProcess ntResumeProcess) {
-  TKernelHandle process(OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, pid));
-  if (!process || !ntResumeProcess) return false;
-  bool done = false;
-  for (int call = 0; call < ResumeCallsPerProcess; ++call)
-    if (ntResumeProcess(process.Get()) == 0) done = true;
-  return done;
 }
 
 }  // namespace
@@ -112,6 +95,9 @@ void TSuspendForm::LoadSuspendedProcesses(const std::vector<std::int32_t>& pids)
         GatherProcessDetails(static_cast<std::uint32_t>(processes.Objects(entry)), processes[entry]);
     TStringList fields = FieldList(BuildSuspendedRecord(details));
     dataViewSuspended->AddRecord(fields);
+    // Version strings may come from a slow disk: keep answering meanwhile (the
+    // action buttons ignore clicks until the table is complete).
+    Application->ProcessMessages();
   }
   dataViewSuspended->SortBy(FieldCpuTime, false);
   dataViewSuspended->UpdateView(true, false);
@@ -125,16 +111,17 @@ void TSuspendForm::ActOnProcesses(bool resumeProcesses, bool terminateProcesses,
   } else {
     for (int r = 0; r < dataViewSuspended->RecordCount(); ++r) targets.push_back(r);
   }
-  const auto ntResumeProcess = BindEntry<TNtResumeProcess>("ntdll.dll", "NtResumeProcess");
   for (int r : targets) {
     TStringList record;
     dataSuspended->GetRecord(r, record);
     const std::uint32_t pid = record.Count() > FieldPid ? RecordPid(record[FieldPid]) : 0;
     if (terminateProcesses) {
-      if (TerminateListed(pid)) dataViewSuspended->SetValue(r, FieldState, std::to_string(StateTerminated));
+      if (TerminateListed(pid)) {
+        SafeClosing.RememberEnded(pid);
+        dataViewSuspended->SetValue(r, FieldState, std::to_string(StateTerminated));
+      }
     } else if (resumeProcesses) {
-      if (ResumeListed(pid, ntResumeProcess))
-        dataViewSuspended->SetValue(r, FieldState, std::to_string(StateRunning));
+      if (ResumeListed(pid)) dataViewSuspended->SetValue(r, FieldState, std::to_string(StateRunning));
     }
   }
   std::vector<int> finished;

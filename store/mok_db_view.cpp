@@ -139,6 +139,9 @@ void TMokDbView::DeleteRecords(const std::vector<int>& recordIndices) {
     data_->Pack();
   }
   changed_ = true;
+  // An owner-data list keeps its selection by row index, and after a delete no
+  // index means the same record: rows moving up must not inherit the marks.
+  if (listView_) listView_->ClearSelectionAndFocus();
 }
 
 void TMokDbView::ReadRecord(int recordIndex, TStringList& values) {

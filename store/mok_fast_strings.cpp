@@ -12,6 +12,7 @@ namespace {
 // so a slot value of 0 can mean "empty".
 constexpr std::int32_t kEmptyTextEntry = 1;
 
+
 }  // namespace
 
 void TMokFastStrings::ThrowIndexError(int index) {

@@ -54,11 +54,10 @@ std::string FindHelpControlPath() {
 void LoadHelpControl() {
   THelpControl& control = HelpControl();
   if (control.library) return;
-  control.library.Reset(LoadLibraryA(kHelpControlFile));
-  if (!control.library) {
-    std::string path = FindHelpControlPath();
-    if (!path.empty() && FileExists(path)) control.library.Reset(LoadLibraryA(path.c_str()));
-  }
+  // Only by full path: a bare name would search the program's own folder first
+  // and load any file of that name planted beside it.
+  const std::string path = FindHelpControlPath();
+  if (!path.empty() && FileExists(path)) control.library.Reset(LoadLibraryA(path.c_str()));
   if (!control.library) return;
   HMODULE library = control.library.Get();
   control.ansiEntry =

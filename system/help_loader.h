@@ -12,7 +12,7 @@ using THtmlHelpW = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 // Start-up calls LoadHelpControl when this is set.
 constexpr bool LoadHelpControlAtStart = true;
 
-// Loads hhctrl.ocx once (by name, else by FindHelpControlPath) and binds its entries;
+// Loads hhctrl.ocx once, only by the full path of FindHelpControlPath, and binds its entries;
 // a failed load leaves everything null and the next call tries again.
 void LoadHelpControl();
 // Frees the control and clears the entries; nothing when it is not loaded.

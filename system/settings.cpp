@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/fault_point.h"
+
 TRegKey SettingsKey;
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr DWORD kValueBufferSize = 32767;
 
 bool PutSetting(const std::string& name, DWORD type, const BYTE* data, DWORD size) {
-  if (!SettingsKey) return false;
+  if (!SettingsKey || FaultAt("settings-write")) return false;
   return RegSetValueExA(SettingsKey.Get(), name.c_str(), 0, type, data, size) == ERROR_SUCCESS;
 }
 

@@ -36,27 +36,59 @@ bool TApplication::DispatchDialogMessage(MSG& message) {
 
 void TApplication::Run() {
   MSG message;
+  RaisePendingFault();
   while (!terminated_) {
     if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
       terminated_ = true;
       break;
     }
-    if (DispatchDialogMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (!DispatchDialogMessage(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    RaisePendingFault();
   }
 }
 
 void TApplication::ProcessMessages() {
   MSG message;
+  RaisePendingFault();
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       terminated_ = true;
       return;
     }
-    if (DispatchDialogMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (!DispatchDialogMessage(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    RaisePendingFault();
+  }
+}
+
+void TApplication::HandleException(std::exception_ptr fault) {
+  if (fault_ || !fault) return;  // the first fault is the cause; later ones are its echoes
+  fault_ = fault;
+  if (OnException) {
+    try {
+      OnException(fault);
+    } catch (...) {
+      // The hook's own failure must not cross the window procedure either.
+    }
+  }
+  Terminate();
+}
+
+void TApplication::RaisePendingFault() const {
+  if (fault_) std::rethrow_exception(fault_);
+}
+
+void TApplication::ResetRun() {
+  fault_ = nullptr;
+  terminated_ = false;
+  // A quit message left by an earlier run would end the new one at once.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
 }
 

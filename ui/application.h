@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "core/component.h"
@@ -36,6 +38,20 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
+  // The fault boundary. A window procedure hands every exception of a handler
+  // here instead of letting it cross user32: the first one is kept, OnException
+  // is told, the run ends, and the loops (Run, ProcessMessages) raise it again
+  // once control is back in code of this program, so it unwinds only C++ frames
+  // up to the program's own catch.
+  void HandleException(std::exception_ptr fault);
+  bool FaultPending() const { return static_cast<bool>(fault_); }
+  // Raises the kept fault, if any; it stays kept, so every outer loop raises it too.
+  void RaisePendingFault() const;
+  // Forgets a kept fault and the end of the run (a program, or a test, that starts a new run).
+  void ResetRun();
+  // Told once per fault, before the run ends; must not throw.
+  std::function<void(std::exception_ptr fault)> OnException;
+
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
@@ -48,6 +64,7 @@ class TApplication : public TComponent {
   std::string title_;
   TCustomForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  std::exception_ptr fault_;
 };
 
 // The one application object of the program.

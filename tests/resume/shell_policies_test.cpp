@@ -103,7 +103,7 @@ TEST_F(ShellPolicies, CrashGuardRestoresBeforeASecondInstanceEnds) {
   HANDLE other = CreateMutexA(nullptr, FALSE, "QuellonGuiMutex");
   ASSERT_NE(other, nullptr);
   LeaveCrashedLockdown();
-  EXPECT_EQ(RunResume("resume.exe /" + std::to_string(GetCurrentProcessId())), 0);
+  EXPECT_EQ(RunResume("resume.exe /" + std::to_string(GetCurrentProcessId())), ResumeSecondInstance);
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);
   EXPECT_EQ(Read(Guard), 0u);
   EXPECT_EQ(Read(SavedHandle), std::nullopt);  // no window was created

@@ -256,6 +256,33 @@ TEST_F(SuspendFormTest, EndProcessActsOnTheSelectionOnlyAndTheLastRowClosesTheWi
   EXPECT_EQ(Read(Guard), 0u);
 }
 
+TEST_F(SuspendFormTest, ASecondEndProcessEndsNothingTheUserDidNotPick) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe"),
+      plain("victim_plain.exe");
+  for (auto* victim : {&alpha, &beta, &gamma, &plain}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid(), plain.Pid()}));
+  TListView* list = form->ListViewSuspended;
+  ASSERT_EQ(ItemCount(list), 4);
+  // The two top rows, with two rows below them that move up into their places.
+  const DWORD picked[] = {static_cast<DWORD>(std::stoul(ItemText(list, 0, FieldPid))),
+                          static_cast<DWORD>(std::stoul(ItemText(list, 1, FieldPid)))};
+  list->SetSelected(0, true);
+  list->SetSelected(1, true);
+  form->ButtonTerminate->PerformClick();
+  ASSERT_EQ(ItemCount(list), 2);
+  EXPECT_EQ(list->Selected(), -1);
+  EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), -1);
+
+  form->ButtonTerminate->PerformClick();  // right after the first: nothing is picked now
+  EXPECT_EQ(ItemCount(list), 2);
+  for (auto* victim : {&alpha, &beta, &gamma, &plain}) {
+    DWORD exitCode = 99;
+    const bool wasPicked = victim->Pid() == picked[0] || victim->Pid() == picked[1];
+    EXPECT_EQ(victim->Ends(wasPicked ? 5000 : 300, exitCode), wasPicked) << victim->Pid();
+  }
+  form->ButtonExit->PerformClick();  // the rest are woken and the taskbar comes back
+}
+
 TEST_F(SuspendFormTest, FirstActivationLocksDownAndExitRestoresHidesThenResumesTheRest) {
   SetEntryResolver(CountingResolver);
   // A taskbar on this desktop: hidden while the window is up, shown again after.

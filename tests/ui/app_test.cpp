@@ -1,13 +1,17 @@
-// The application's run loop ends with its main form; a separate program,
-// because an application that has terminated stays terminated.
+// The application's run loop: it ends with its main form, or with a fault of a
+// handler, which it raises again; a separate program, because a run that has
+// ended stays ended until ResetRun.
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/controls/button.h"
 #include "ui/controls/form.h"
+#include "ui/controls/window_creation_error.h"
 
 namespace {
 
@@ -50,6 +54,73 @@ TEST(ApplicationTest, ClosingTheMainFormEndsTheRunLoop) {
   main->Free();
   EXPECT_EQ(Application->MainForm(), nullptr);
   EXPECT_EQ(events.back(), "destroy");
+}
+
+// A handler that throws: the exception must not cross user32 (the button's
+// click comes through the parent's window procedure), the application keeps it,
+// tells OnException once, ends the run and raises it in its own loops.
+TEST(ApplicationTest, AFaultInAHandlerEndsTheRunAndComesOutOfTheLoop) {
+  Application->ResetRun();
+  auto* form = Application->CreateForm<MainForm>();
+  TButtonArgs buttonArgs;
+  buttonArgs.caption = "Go";
+  buttonArgs.control.bounds = {4, 4, 60, 24};
+  auto* button = new TButton(form, buttonArgs);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) {
+    ++clicks;
+    throw std::runtime_error("handler fault");
+  };
+  std::vector<std::string> told;
+  Application->OnException = [&](std::exception_ptr fault) {
+    try {
+      std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+      told.push_back(e.what());
+    }
+  };
+  form->Show();
+  // Two clicks queued: the second must not run once the first has faulted.
+  PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+  PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+  EXPECT_THROW(Application->Run(), std::runtime_error);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(told, std::vector<std::string>{"handler fault"});
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(Application->FaultPending());
+  // Every loop that runs later (an outer one, a nested one) raises it again.
+  EXPECT_THROW(Application->ProcessMessages(), std::runtime_error);
+  // The second click is still queued; it may run in a new run, without the fault.
+  button->OnClick = [&](TObject*) { ++clicks; };
+  Application->OnException = nullptr;
+  Application->ResetRun();
+  EXPECT_FALSE(Application->FaultPending());
+  EXPECT_NO_THROW(Application->ProcessMessages());
+  EXPECT_EQ(clicks, 2);
+  form->Free();
+}
+
+// A control whose window cannot be made (here: a child of a window that does
+// not exist) reports it instead of living on without a window.
+class OrphanControl : public TWinControl {
+ public:
+  explicit OrphanControl(TComponent* owner) : TWinControl(owner) {
+    CreateHandle({.className = L"BUTTON",
+                  .style = WS_CHILD,
+                  .bounds = {0, 0, 10, 10},
+                  .parent = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0))});
+  }
+};
+
+TEST(ApplicationTest, AWindowThatCannotBeCreatedIsAnError) {
+  const int before = Application->ComponentCount();
+  try {
+    new OrphanControl(Application);
+    ADD_FAILURE() << "no error";
+  } catch (const EWindowCreationError& e) {
+    EXPECT_EQ(e.LastError(), static_cast<unsigned long>(ERROR_INVALID_WINDOW_HANDLE));
+  }
+  EXPECT_EQ(Application->ComponentCount(), before);  // nothing half-made stays owned
 }
 
 }  // namespace

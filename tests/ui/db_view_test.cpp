@@ -252,6 +252,29 @@ TEST_F(DbViewTest, DeleteRecordsPacksAndTheSortIndexFollows) {
   EXPECT_EQ(ShownRecords(form->View), (std::vector<int>{0, 1}));  // unsorted after ClearAll
 }
 
+TEST_F(DbViewTest, DeletingRecordsLeavesNoRowMarkedForTheRecordsThatMoveUp) {
+  // An owner-data list keeps its marks by index: items 1 and 2 selected, 2 focused
+  // and the anchor of a Shift+click, with rows below them that take their places.
+  AddNumbered(6);
+  form->List->SetSelected(1, true);
+  form->List->SetSelected(2, true);
+  ListView_SetItemState(form->List->Handle(), 2, LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_SetSelectionMark(form->List->Handle(), 2);
+  std::vector<int> records;
+  form->View->GetSelectedRecords(records);
+  ASSERT_EQ(records, (std::vector<int>{1, 2}));
+  form->View->DeleteRecords(records);
+  form->View->UpdateView(true, true);
+  ASSERT_EQ(form->List->ItemCount(), 4);
+  EXPECT_EQ(ItemText(form->List, 1, 0), "item3");  // moved up into a deleted row's place
+  EXPECT_EQ(SelectedItems(form->List), std::vector<int>{});
+  EXPECT_EQ(form->List->GetNextItem(-1, LVNI_FOCUSED), -1);
+  EXPECT_EQ(ListView_GetSelectionMark(form->List->Handle()), -1);
+  records.clear();
+  form->View->GetSelectedRecords(records);
+  EXPECT_TRUE(records.empty());
+}
+
 TEST_F(DbViewTest, SortWhileBusyShowsTheMessageAndSortsNothing) {
   AddNumbered(5);
   form->View->SetRunning(true);

@@ -220,6 +220,12 @@ void TListView::SetSelected(int index, bool selected) {
 
 void TListView::ClearSelection() { SetSelected(-1, false); }
 
+void TListView::ClearSelectionAndFocus() {
+  if (!Handle()) return;
+  ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetSelectionMark(Handle(), -1);  // the Shift+click anchor is an index too
+}
+
 int TListView::Selected() const { return GetNextItem(-1, LVNI_SELECTED); }
 
 int TListView::GetNextItem(int start, UINT states) const {

@@ -100,6 +100,8 @@ class TListView : public TWinControl {
   bool IsSelected(int index) const;
   void SetSelected(int index, bool selected);
   void ClearSelection();
+  // Clears the selection, the focus mark and the selection anchor of every item.
+  void ClearSelectionAndFocus();
   // The first selected item, or -1.
   int Selected() const;
   // The next item after `start` (-1: from the start) that has all of `states`

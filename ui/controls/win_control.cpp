@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "base/ansi_text.h"
+#include "base/fault_point.h"
+#include "ui/application.h"
+#include "ui/controls/window_creation_error.h"
 #include "ui/screen.h"
 
 namespace {
@@ -58,14 +61,22 @@ void TWinControl::CreateHandle(const TCreateParams& params) {
   }
   const TBounds& b = params.bounds;
   ownClass_ = params.className == nullptr;
+  if (FaultAt("create-window")) throw EWindowCreationError(ERROR_NOT_ENOUGH_MEMORY);
   if (ownClass_) {
     OwnClassAtom(&OwnClassProc);
-    CreateWindowExW(params.exStyle, kOwnClassName, L"", style, b.left, b.top, b.width, b.height,
-                    params.parent, id, instance, this);  // WM_NCCREATE stores `this` and the handle
+    HWND created =
+        CreateWindowExW(params.exStyle, kOwnClassName, L"", style, b.left, b.top, b.width, b.height,
+                        params.parent, id, instance, this);  // WM_NCCREATE stores `this` and the handle
+    if (!created) {
+      const DWORD error = GetLastError();
+      handle_ = nullptr;  // WM_NCCREATE may have stored it before the creation failed
+      throw EWindowCreationError(error);
+    }
   } else {
     handle_ = CreateWindowExW(params.exStyle, params.className, L"", style, b.left, b.top, b.width, b.height,
                               params.parent, id, instance, nullptr);
-    if (handle_) SetWindowSubclass(handle_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (!handle_) throw EWindowCreationError(GetLastError());
+    SetWindowSubclass(handle_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
   StoreBounds(b);
   if (handle_ && fontHandle_)
@@ -106,14 +117,26 @@ LRESULT CALLBACK TWinControl::OwnClassProc(HWND window, UINT message, WPARAM wPa
   }
   auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->Dispatch(message, wParam, lParam);
+  return self->GuardedDispatch(message, wParam, lParam);
 }
 
 LRESULT CALLBACK TWinControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                            DWORD_PTR refData) {
   auto* self = reinterpret_cast<TWinControl*>(refData);
   if (!self || self->handle_ != window) return DefSubclassProc(window, message, wParam, lParam);
-  return self->Dispatch(message, wParam, lParam);
+  return self->GuardedDispatch(message, wParam, lParam);
+}
+
+// No exception may unwind through user32's frames: the application keeps it and
+// raises it again in its own loop. The message counts as handled (0), which also
+// fails a window creation whose WM_NCCREATE faulted.
+LRESULT TWinControl::GuardedDispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return Dispatch(message, wParam, lParam);
+  } catch (...) {
+    if (Application) Application->HandleException(std::current_exception());
+    return 0;
+  }
 }
 
 LRESULT TWinControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

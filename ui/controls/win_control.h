@@ -75,7 +75,8 @@ class TWinControl : public TControl {
   TNotifyEvent OnEnter;
 
  protected:
-  // Creates the window; concrete controls call it in their constructor.
+  // Creates the window; concrete controls call it in their constructor. Raises
+  // EWindowCreationError when the window cannot be created.
   void CreateHandle(const TCreateParams& params);
   // Destroys the window now (the children's windows go with it).
   void DestroyHandle();
@@ -107,6 +108,7 @@ class TWinControl : public TControl {
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR refData);
+  LRESULT GuardedDispatch(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);

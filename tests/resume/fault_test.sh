@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A fault inside the emergency window's End process handler, with the real
+# QL.exe: the RESUME.EXE beside it is the test build whose fault plan makes the
+# handler throw. resume's own fault boundary must close the window, wake every
+# listed process and put the shell back; QL then returns to its window.
+# shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
+. "$(dirname "$0")/resume_e2e.sh"
+
+resume_scenario fault
+cp "$BIN/resume_faulty.exe" "$APP/RESUME.EXE"
+# The environment passes from QL to the RESUME.EXE it starts.
+export QUELLON_FAULT="end-process-click=throw"
+start_victim alpha victim_alpha.exe
+start_victim beta victim_beta.exe
+probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
+probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+ql_start
+check "QL shows its window" ql_started
+
+echo "== hotkey"
+activate
+check "emergency window up" emergency_window_up
+check "alpha stopped" still alpha
+check "beta stopped" still beta
+check "locked down" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+
+echo "== End process faults in its handler"
+probe select "$(item_of "$WINPID_alpha")" >/dev/null
+probe click "&End process" >/dev/null
+check "the window goes" emergency_window_gone
+check "alpha beats again (the faulting click ended nothing)" wait_until 10 beating alpha
+check "beta beats again" wait_until 10 beating beta
+check "DisableTaskMgr back to the user's 0" test "$(task_mgr_policy)" = 0
+check "NoLogoff back to 0" test "$(logoff_policy)" = 0
+check "NeedRestoreShellOptions is 0" test "$(restore_guard)" = 0
+check "QL shows its window again" wait_until 60 host_window_visible
+check "Alt+Tab is free again" test "$(probe hotkey)" = registered
+quit_host
+finish
