@@ -33,3 +33,75 @@ wait_until() {
   done
   "$@"
 }
+
+# --- results -------------------------------------------------------------
+# A scenario checks many things and reports each; `finish` gives its status.
+
+FAILURES=0
+ok() { echo "  ok    $*"; }
+# fail DESCRIPTION: counts a failed check and goes on.
+fail() {
+  echo "  FAIL  $*"
+  FAILURES=$((FAILURES + 1))
+}
+# abort DESCRIPTION: a failure after which nothing more can be checked.
+abort() {
+  echo "  FAIL  $*"
+  exit 1
+}
+# check DESCRIPTION COMMAND...: ok when the command succeeds, else a failure.
+check() {
+  local what=$1
+  shift
+  if "$@"; then ok "$what"; else fail "$what"; fi
+}
+finish() {
+  echo "$FAILURES failure(s)"
+  [ "$FAILURES" -eq 0 ]
+}
+
+# await_exit SECONDS PID: sets EXIT_CODE to the exit status of a child of this
+# shell once it has ended, or to "running" (not in a subshell: wait needs the parent).
+await_exit() {
+  local end=$((SECONDS + $1))
+  while kill -0 "$2" 2>/dev/null && [ $SECONDS -lt "$end" ]; do sleep 0.2; done
+  if kill -0 "$2" 2>/dev/null; then
+    EXIT_CODE=running
+    return
+  fi
+  wait "$2"
+  # shellcheck disable=SC2034  # read by the caller
+  EXIT_CODE=$?
+}
+
+# --- victims -------------------------------------------------------------
+# Every victim program (heartbeat.exe, victim_*.exe) rewrites one line of its
+# beat file in $WORK/beats/TAG many times a second while it runs.
+
+beat_line() { cat "$WORK/beats/$1" 2>/dev/null; }
+# beating TAG: the victim's line changes within 1.5 s.
+beating() {
+  local before
+  before=$(beat_line "$1")
+  sleep 1.5
+  [ -n "$before" ] && [ "$(beat_line "$1")" != "$before" ]
+}
+still() { ! beating "$1"; }
+# all_still: no beat file of $WORK/beats changes within 1 s (the sweep has run).
+all_still() {
+  local before
+  before=$(cat "$WORK"/beats/* 2>/dev/null)
+  sleep 1
+  [ -n "$before" ] && [ "$(cat "$WORK"/beats/* 2>/dev/null)" = "$before" ]
+}
+
+# --- Windows-side tools (need $WINE, $BIN and $WORK) ----------------------
+
+# probe COMMAND ARGS...: runs resume_probe (looks at and drives the emergency
+# window, the registry and processes from inside Wine) and prints what it wrote.
+probe() {
+  local out="$WORK/probe-$1.txt"
+  rm -f "$out"
+  timeout 60 "$WINE" "$BIN/resume_probe.exe" "$1" "$(winpath "$out")" "${@:2}" >/dev/null 2>&1 </dev/null
+  tr -d '\r' <"$out" 2>/dev/null
+}

@@ -25,10 +25,10 @@ mkdir -p "$work/app"
 cp "$bin/QL.exe" "$bin/RESUME.EXE" "$work/app/"
 
 help_window_open() { xdotool search --name '^Quellon Help$' >/dev/null; }
-host_running() { probe "$work/host.txt" host; }
+host_running() { host_probe "$work/host.txt" host; }
 
 click_help() {
-  probe "$work/button.txt" help-button || fail "QL shows no Help button (id 1027)"
+  host_probe "$work/button.txt" help-button || abort "QL shows no Help button (id 1027)"
   local x y
   read -r x y <"$work/button.txt"
   echo "clicking Help at $x,$y"
@@ -37,23 +37,23 @@ click_help() {
 
 echo "== QL without quellon.chm"
 WINEDEBUG=trace+htmlhelp wine_start "$work/ql.log" "$work/app/QL.exe" >/dev/null
-wait_for 20 host_running || fail "QL did not start (no window of class Quellon)"
-help_window_open && fail "a help window is open before Help was clicked"
+wait_until 20 host_running || abort "QL did not start (no window of class Quellon)"
+help_window_open && abort "a help window is open before Help was clicked"
 click_help
 sleep 3
-help_window_open && fail "a help window opened although quellon.chm is missing"
-host_running || fail "QL ended after Help without a help file"
+help_window_open && abort "a help window opened although quellon.chm is missing"
+host_running || abort "QL ended after Help without a help file"
 grep -aq 'quellon.chm::/quellon.htm", command=HH_DISPLAY_TOPIC' "$work/ql.log" ||
-  fail "Help did not call HtmlHelpW with quellon.chm::/quellon.htm and HH_DISPLAY_TOPIC"
+  abort "Help did not call HtmlHelpW with quellon.chm::/quellon.htm and HH_DISPLAY_TOPIC"
 grep -aF 'HtmlHelpW' "$work/ql.log" | grep -aF -q 'app\\quellon.chm::/quellon.htm' ||
-  fail "the help topic path is not in QL's folder: $(grep -a HtmlHelpW "$work/ql.log" | head -1)"
+  abort "the help topic path is not in QL's folder: $(grep -a HtmlHelpW "$work/ql.log" | head -1)"
 echo "ok: Help called HtmlHelpW for QL's folder, nothing opened without the file"
 
 echo "== QL with quellon.chm beside it"
-"$src/dist/build-help" "$work/app" || fail "the help file could not be compiled"
+"$src/dist/build-help" "$work/app" || abort "the help file could not be compiled"
 click_help
-wait_for 15 help_window_open || fail "no help viewer window titled \"Quellon Help\" appeared"
-host_running || fail "QL ended after opening the help"
+wait_until 15 help_window_open || abort "no help viewer window titled \"Quellon Help\" appeared"
+host_running || abort "QL ended after opening the help"
 command -v import >/dev/null && import -window root "$work/help.png" 2>/dev/null
 echo "ok: the help viewer shows \"Quellon Help\" (screenshot: $work/help.png)"
 echo "PASS"

@@ -31,8 +31,8 @@ rm -rf "$work"
 mkdir -p "$work"
 
 echo "== building the installer (amd64-unicode) over $bin"
-"$src/dist/stage-release" "$bin" "$work/stage" x86_64-w64-mingw32-strip || fail "release folder"
-"$src/dist/build-installer" amd64 "$work/stage" "$work/quellon-test-setup.exe" || fail "makensis"
+"$src/dist/stage-release" "$bin" "$work/stage" x86_64-w64-mingw32-strip || abort "release folder"
+"$src/dist/build-installer" amd64 "$work/stage" "$work/quellon-test-setup.exe" || abort "makensis"
 
 drive_c=$WINEPREFIX/drive_c
 app="$drive_c/Program Files/Quellon"
@@ -53,30 +53,30 @@ run_value_written() {
     grep -aqF "\"$app_win\\QL.exe\" /splash" "$work/run.txt"
 }
 host_window_stored() { reg_query "$work/hwnd.txt" "$settings_key" /v HWND; }
-host_running() { probe "$work/host.txt" host; }
-host_gone() { ! probe "$work/host.txt" host; }
+host_running() { host_probe "$work/host.txt" host; }
+host_gone() { ! host_probe "$work/host.txt" host; }
 install() {
   timeout 300 "$WINE" "$work/quellon-test-setup.exe" /S >"$work/setup-$1.log" 2>&1 </dev/null ||
-    fail "the installer failed ($1)"
+    abort "the installer failed ($1)"
 }
 utf16_text() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r'; }
 
 check_installed() { # phase name
   local f
   for f in QL.exe RESUME.EXE quellon.chm README.txt LICENSE.txt uninstall.exe quellon-task.xml; do
-    [ -s "$app/$f" ] || fail "$1: $app/$f missing"
+    [ -s "$app/$f" ] || abort "$1: $app/$f missing"
   done
-  cmp -s "$app/QL.exe" "$work/stage/QL.exe" || fail "$1: the installed QL.exe differs from the release's"
+  cmp -s "$app/QL.exe" "$work/stage/QL.exe" || abort "$1: the installed QL.exe differs from the release's"
   for f in "Quellon.lnk" "Quellon Help.lnk" "Uninstall Quellon.lnk"; do
-    [ -s "$menu/$f" ] || fail "$1: Start menu entry $f missing"
+    [ -s "$menu/$f" ] || abort "$1: Start menu entry $f missing"
   done
-  reg_query "$work/uninst.txt" "$uninstall_key" /v UninstallString || fail "$1: no uninstall entry"
-  [ -s "$task_file" ] || fail "$1: the log-on task was not registered ($task_file)"
+  reg_query "$work/uninst.txt" "$uninstall_key" /v UninstallString || abort "$1: no uninstall entry"
+  [ -s "$task_file" ] || abort "$1: the log-on task was not registered ($task_file)"
   grep -aq 'Starts the Quellon emergency task manager at log-on' "$task_file" ||
-    fail "$1: the registered task is not the installer's"
-  wait_for 30 host_running || fail "$1: QL is not running after the install"
-  wait_for 30 run_value_written || fail "$1: QL wrote no Run value: $(cat "$work/run.txt")"
-  wait_for 30 host_window_stored || fail "$1: QL stored no HWND in the settings key"
+    abort "$1: the registered task is not the installer's"
+  wait_until 30 host_running || abort "$1: QL is not running after the install"
+  wait_until 30 run_value_written || abort "$1: QL wrote no Run value: $(cat "$work/run.txt")"
+  wait_until 30 host_window_stored || abort "$1: QL stored no HWND in the settings key"
   echo "ok ($1): files, Start menu, uninstall entry, task, QL running, Run value, settings key"
 }
 
@@ -90,17 +90,17 @@ user=$("$WINE" cmd /c 'echo %USERDOMAIN%\%USERNAME%' 2>/dev/null </dev/null | tr
 for want in "<LogonTrigger>" "<UserId>$user</UserId>" "<RunLevel>HighestAvailable</RunLevel>" \
   "<LogonType>InteractiveToken</LogonType>" "<Command>\"$app_win\\QL.exe\"</Command>" \
   "<Arguments>/splash</Arguments>" "<ExecutionTimeLimit>PT0S</ExecutionTimeLimit>"; do
-  grep -qF "$want" <<<"$def" || fail "task definition lacks $want"
+  grep -qF "$want" <<<"$def" || abort "task definition lacks $want"
 done
 xmllint --noout <(utf16_text "$app/quellon-task.xml" | sed 's/encoding="UTF-16"//') ||
-  fail "task definition is not well-formed XML"
+  abort "task definition is not well-formed XML"
 echo "ok: task definition: log-on trigger and principal $user, highest run level, QL.exe /splash"
 
 echo "== reinstall over the running QL"
 install second
 check_installed reinstall
 read -r _ second_pid <"$work/host.txt"
-[ "$first_pid" != "$second_pid" ] || fail "reinstall: the first QL (pid $first_pid) was not replaced"
+[ "$first_pid" != "$second_pid" ] || abort "reinstall: the first QL (pid $first_pid) was not replaced"
 echo "ok: the running QL was ended and started anew"
 
 echo "== uninstall (silent) after a crash of the emergency window"
@@ -111,18 +111,18 @@ echo "== uninstall (silent) after a crash of the emergency window"
 "$WINE" reg add "$settings_key" /v DisableTaskMgr /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
 "$WINE" reg add "$settings_key" /v NeedRestoreShellOptions /t REG_DWORD /d 1 /f >/dev/null 2>&1 </dev/null
 timeout 120 "$WINE" "$app/uninstall.exe" /S >"$work/uninstall.log" 2>&1 </dev/null ||
-  fail "the uninstaller failed"
+  abort "the uninstaller failed"
 uninstalled() { [ ! -e "$app" ]; }
-wait_for 90 uninstalled || fail "uninstall: $app still there: $(ls "$app")"
-wait_for 20 host_gone || fail "uninstall: QL still running"
-[ ! -e "$menu" ] || fail "uninstall: Start menu folder left: $(ls "$menu")"
-[ ! -e "$task_file" ] || fail "uninstall: log-on task still registered"
-reg_query "$work/r.txt" "$run_key" /v Quellon && fail "uninstall: Run value left"
-reg_query "$work/r.txt" "$settings_key" && fail "uninstall: settings key left"
-reg_query "$work/r.txt" "$uninstall_key" && fail "uninstall: uninstall entry left"
+wait_until 90 uninstalled || abort "uninstall: $app still there: $(ls "$app")"
+wait_until 20 host_gone || abort "uninstall: QL still running"
+[ ! -e "$menu" ] || abort "uninstall: Start menu folder left: $(ls "$menu")"
+[ ! -e "$task_file" ] || abort "uninstall: log-on task still registered"
+reg_query "$work/r.txt" "$run_key" /v Quellon && abort "uninstall: Run value left"
+reg_query "$work/r.txt" "$settings_key" && abort "uninstall: settings key left"
+reg_query "$work/r.txt" "$uninstall_key" && abort "uninstall: uninstall entry left"
 reg_query "$work/r.txt" 'HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System' /v DisableTaskMgr ||
-  fail "uninstall: the task manager policy value vanished"
+  abort "uninstall: the task manager policy value vanished"
 grep -aqE 'DisableTaskMgr[[:space:]]+REG_DWORD[[:space:]]+0x0\b' "$work/r.txt" ||
-  fail "uninstall: the task manager policy was not restored: $(cat "$work/r.txt")"
+  abort "uninstall: the task manager policy was not restored: $(cat "$work/r.txt")"
 echo "ok: QL ended; files, Start menu, task, Run value, settings key, uninstall entry gone; policy restored"
 echo "PASS"

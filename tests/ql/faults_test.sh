@@ -18,12 +18,12 @@
 #                   Windows may do): an answering resume is left alone, a hung
 #                   one is still ended
 #
-# Arguments after the harness and program folders: the cases to run (all but
-# gui_mutex_held when none are named).
+# Arguments after the harness and program folders: the cases to run (every
+# case when none are named).
 # shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
-[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused)
+[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -64,14 +64,11 @@ press_hotkey() {
 # wake_rpcss: under Wine the first window on a new desktop waits for rpcss.exe
 # (on Windows the RPC service lives in a spared svchost.exe, see WINE-NOTES).
 wake_rpcss() { echo "  note  Wine only: resuming rpcss.exe from outside: $(probe ntresume rpcss.exe)"; }
-resume_running() {
-  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
-  tr -d '\r' <"$WORK/ps.txt" | grep -qi ' resume\.exe$'
-}
-no_resume_running() { ! resume_running; }
+resume_running() { test "$(resume_count)" -gt 0; }
+no_resume_running() { test "$(resume_count)" = 0; }
 probe_line() { tr -d '\r' 2>/dev/null <"$PROBE_OUT" | grep -qx "$1"; }
 stand_in_unfinished() { ! probe_line end; }
-locked_down() { test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111; }
+locked_down() { test "$(shell_state)" = 111; }
 
 # recovered: what every fault must end with, by QL alone.
 recovered() {

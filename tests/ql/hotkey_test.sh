@@ -6,16 +6,10 @@
 # shellcheck disable=SC1091
 . "$(dirname "$0")/ql_e2e.sh"
 
-heartbeat_start() { # NAME
-  "$WINE" "$BIN/heartbeat.exe" "$(winpath "$WORK/$1.beat")" >/dev/null 2>&1 </dev/null &
-}
-beat() { cut -d' ' -f1 "$WORK/$1.beat" 2>/dev/null; }
-beating() { # NAME: the counter moves within 1.5 s
-  local a b
-  a=$(beat "$1")
-  sleep 1.5
-  b=$(beat "$1")
-  [ -n "$a" ] && [ -n "$b" ] && [ "$b" -gt "$a" ]
+# heartbeat_start TAG: a heartbeat victim beating into $WORK/beats/TAG.
+heartbeat_start() {
+  mkdir -p "$WORK/beats"
+  "$WINE" "$BIN/heartbeat.exe" "$(winpath "$WORK/beats/$1")" >/dev/null 2>&1 </dev/null &
 }
 
 # expect_activation KEYS RUNS: the keys start the probe for the RUNS-th time.
@@ -40,30 +34,31 @@ expect_no_activation() {
 ql_scenario hotkey with-probe
 reg_add "$SETTINGS_KEY"
 
-echo "== default: Alt+Ctrl+Win+Home"
-ql_start
-check "window shown" wait_until 60 host_window_visible
-check "Alt+Ctrl+Home does not activate" expect_no_activation ctrl+alt+Home
-check "Alt+Ctrl+Win+Home activates" expect_activation ctrl+alt+super+Home 1
+# hotkey_case TITLE SETTING IDLE_KEYS ACTIVE_KEYS: with "DoNotRequireWinKey" set
+# as SETTING ("" for none, else "TYPE DATA"), IDLE_KEYS do nothing and
+# ACTIVE_KEYS start resume.
+runs=0
+hotkey_case() {
+  echo "== $1"
+  reg_delete "$SETTINGS_KEY" /v DoNotRequireWinKey
+  if [ -n "$2" ]; then reg_add "$SETTINGS_KEY" /v DoNotRequireWinKey /t "${2% *}" /d "${2#* }"; fi
+  ql_start
+  check "window shown" wait_until 60 host_window_visible
+  check "$3 does not activate" expect_no_activation "$3"
+  runs=$((runs + 1))
+  check "$4 activates" expect_activation "$4" "$runs"
+}
+
+hotkey_case "default: Alt+Ctrl+Win+Home" "" ctrl+alt+Home ctrl+alt+super+Home
 check "the probe ran on QuellonDesktop" grep -q '^desktop=QuellonDesktop$' "$PROBE_OUT"
-check "the hotkey works again after resume ended" expect_activation ctrl+alt+super+Home 2
+runs=$((runs + 1))
+check "the hotkey works again after resume ended" expect_activation ctrl+alt+super+Home "$runs"
 quit_host
 check "Exit ends with 0" test "$EXIT_CODE" = 0
 
-echo "== DoNotRequireWinKey = 1: Alt+Ctrl+Home"
-reg_add "$SETTINGS_KEY" /v DoNotRequireWinKey /t REG_DWORD /d 1
-ql_start
-check "window shown" wait_until 60 host_window_visible
-check "Alt+Ctrl+Win+Home does not activate" expect_no_activation ctrl+alt+super+Home
-check "Alt+Ctrl+Home activates" expect_activation ctrl+alt+Home 3
+hotkey_case "DoNotRequireWinKey = 1: Alt+Ctrl+Home" "REG_DWORD 1" ctrl+alt+super+Home ctrl+alt+Home
 quit_host
-
-echo "== DoNotRequireWinKey as an 8-byte value reads as 0"
-reg_add "$SETTINGS_KEY" /v DoNotRequireWinKey /t REG_QWORD /d 1
-ql_start
-check "window shown" wait_until 60 host_window_visible
-check "Alt+Ctrl+Home does not activate" expect_no_activation ctrl+alt+Home
-check "Alt+Ctrl+Win+Home activates" expect_activation ctrl+alt+super+Home 4
+hotkey_case "DoNotRequireWinKey as an 8-byte value reads as 0" "REG_QWORD 1" ctrl+alt+Home ctrl+alt+super+Home
 reg_delete "$SETTINGS_KEY" /v DoNotRequireWinKey
 
 echo "== RESUME.EXE gone at activation: the swept processes are resumed again"
@@ -73,9 +68,9 @@ mv "$APP/RESUME.EXE" "$APP/RESUME.EXE.away"
 press ctrl+alt+super+Home
 check "window shown again" wait_until 30 host_window_visible
 check "victim still beats" beating victim
-check "probe not started" test "$(probe_runs)" = 4
+check "probe not started" test "$(probe_runs)" = "$runs"
 mv "$APP/RESUME.EXE.away" "$APP/RESUME.EXE"
-check "the hotkey works again" expect_activation ctrl+alt+super+Home 5
+check "the hotkey works again" expect_activation ctrl+alt+super+Home $((runs + 1))
 quit_host
 check "Exit ends with 0" test "$EXIT_CODE" = 0
 finish

@@ -6,36 +6,6 @@ BIN=$2
 # shellcheck disable=SC1091
 . "$(dirname "${BASH_SOURCE[0]}")/../harness/scenario.sh"
 
-FAILURES=0
-ok() { echo "  ok    $*"; }
-fail() {
-  echo "  FAIL  $*"
-  FAILURES=$((FAILURES + 1))
-}
-check() { # description, command...
-  local what=$1
-  shift
-  if "$@"; then ok "$what"; else fail "$what"; fi
-}
-finish() {
-  echo "$FAILURES failure(s)"
-  [ "$FAILURES" -eq 0 ]
-}
-
-winpath() { local p=$1; echo "Z:${p//\//\\}"; }
-
-# wait_until SECONDS COMMAND...: polls every 0.2 s until the command succeeds.
-wait_until() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt "$end" ]; do
-    "$@" && return 0
-    sleep 0.2
-  done
-  "$@"
-}
-
 # ql_scenario NAME [with-probe]: a fresh prefix; $APP holds QL.exe (in a
 # folder with a blank, as "Program Files" has) and, with "with-probe", the
 # probe as RESUME.EXE that records to $PROBE_OUT and waits for $PROBE_RELEASE.
@@ -61,16 +31,6 @@ ql_scenario() {
 ql_start() {
   "$WINE" "$APP/QL.exe" "$@" >"$WORK/ql.log" 2>&1 </dev/null &
   QL_PID=$!
-}
-
-# await_exit SECONDS PID: sets EXIT_CODE to the exit status of a child of this
-# shell once it has ended, or to "running" (not in a subshell: wait needs the parent).
-await_exit() {
-  local end=$((SECONDS + $1))
-  while kill -0 "$2" 2>/dev/null && [ $SECONDS -lt "$end" ]; do sleep 0.2; done
-  if kill -0 "$2" 2>/dev/null; then EXIT_CODE=running; return; fi
-  wait "$2"
-  EXIT_CODE=$?
 }
 
 # wintool ARGS...: runs the window tool; its exit code is the result.

@@ -44,24 +44,31 @@ check "second start ends with 0" test "$(second_start)" = 0
 sleep 1
 check "the window stays hidden" host_window_hidden
 
-echo "== HWND names a window of another class: nothing is posted to it"
-"$WINE" "$BIN/wintool.exe" sink QuellonBystander "$(winpath "$WORK/bystander.txt")" >/dev/null 2>&1 </dev/null &
-check "bystander window made" wait_until 30 grep -qs '^hwnd=' "$WORK/bystander.txt"
-bystander=$(sed -n 's/^hwnd=//p' "$WORK/bystander.txt" | tr -d '\r')
-reg_add "$SETTINGS_KEY" /v HWND /t REG_DWORD /d "$bystander"
-check "second start ends with 0" test "$(second_start)" = 0
-sleep 1
-check "the bystander got no message" test "$(grep -c '^msg=' "$WORK/bystander.txt")" = 0
-check "QL's window stays hidden" host_window_hidden
+# stored_window_case TITLE CLASS EXPECTED: a window of CLASS (made by wintool)
+# is named by "HWND"; after a second start it got the show request (EXPECTED
+# "1469") or no message at all (EXPECTED "none"). The window is ended after.
+stored_window_case() {
+  echo "== $1"
+  local log="$WORK/sink-$2.txt"
+  "$WINE" "$BIN/wintool.exe" sink "$2" "$(winpath "$log")" >/dev/null 2>&1 </dev/null &
+  check "window of class $2 made" wait_until 30 grep -qs '^hwnd=' "$log"
+  local sink
+  sink=$(sed -n 's/^hwnd=//p' "$log" | tr -d '\r')
+  reg_add "$SETTINGS_KEY" /v HWND /t REG_DWORD /d "$sink"
+  check "second start ends with 0" test "$(second_start)" = 0
+  if [ "$3" = 1469 ]; then
+    check "it got the show request" wait_until 10 grep -q '^msg=1469 wparam=0 lparam=0' "$log"
+  else
+    sleep 1
+    check "it got no message" test "$(grep -c '^msg=' "$log")" = 0
+    check "QL's window stays hidden" host_window_hidden
+  fi
+  # Ends the window, so QL's class names QL's window again.
+  wintool post "#$sink" 0x10 0 0
+}
 
-echo "== HWND names another window of class Quellon: it gets 1469"
-"$WINE" "$BIN/wintool.exe" sink Quellon "$(winpath "$WORK/lookalike.txt")" >/dev/null 2>&1 </dev/null &
-check "look-alike window made" wait_until 30 grep -qs '^hwnd=' "$WORK/lookalike.txt"
-lookalike=$(sed -n 's/^hwnd=//p' "$WORK/lookalike.txt" | tr -d '\r')
-reg_add "$SETTINGS_KEY" /v HWND /t REG_DWORD /d "$lookalike"
-check "second start ends with 0" test "$(second_start)" = 0
-check "the window of QL's class got the show request" wait_until 10 grep -q '^msg=1469 wparam=0 lparam=0' "$WORK/lookalike.txt"
-wintool post "#$lookalike" 0x10 0 0 # ends the look-alike, so QL's class names QL's window again
+stored_window_case "HWND names a window of another class: nothing is posted to it" QuellonBystander none
+stored_window_case "HWND names another window of class Quellon: it gets 1469" Quellon 1469
 
 echo "== a stale handle: nothing happens"
 reg_add "$SETTINGS_KEY" /v HWND /t REG_DWORD /d 305419896

@@ -27,31 +27,25 @@ check "QL shows its window" ql_started
 echo "== killed while the window is up: QL takes over"
 activate
 check "emergency window up" emergency_window_up
-check "locked down" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+check "locked down" test "$(shell_state)" = 111
 check "alpha stopped" still alpha
 check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
 check "alpha beats again, woken by QL" wait_until 60 beating alpha
 check "QL shows its window" wait_until 60 host_window_visible
-check "DisableTaskMgr back to 0" test "$(task_mgr_policy)" = 0
-check "NoLogoff back to 0" test "$(logoff_policy)" = 0
-check "the guard is 0" test "$(restore_guard)" = 0
+check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 
 echo "== QL killed too: the lockdown stays"
 activate
 check "emergency window up" emergency_window_up
 kill_both
-check "DisableTaskMgr stays 1" test "$(task_mgr_policy)" = 1
-check "NoLogoff stays 1" test "$(logoff_policy)" = 1
-check "the guard stays 1" test "$(restore_guard)" = 1
+check "the policies stay on and the guard 1" test "$(shell_state)" = 111
 wake_desktop
 check "alpha beats once woken by hand" wait_until 20 beating alpha
 
 echo "== resume /restore"
 timeout 60 "$WINE" "$APP/RESUME.EXE" /RESTORE >"$WORK/restore.log" 2>&1 </dev/null
 check "ends by itself with 0" test $? = 0
-check "DisableTaskMgr back to 0" test "$(task_mgr_policy)" = 0
-check "NoLogoff back to 0" test "$(logoff_policy)" = 0
-check "the guard is 0" test "$(restore_guard)" = 0
+check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 
 echo "== both killed again, then the next activation"
 ql_start
@@ -59,7 +53,7 @@ check "QL shows its window" ql_started
 activate
 check "emergency window up" emergency_window_up
 kill_both
-check "locked down and left so" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+check "locked down and left so" test "$(shell_state)" = 111
 wake_desktop
 ql_start
 check "QL shows its window" ql_started
@@ -68,9 +62,7 @@ check "emergency window up" emergency_window_up
 probe click "E&xit" >/dev/null
 check "the window goes" emergency_window_gone
 # Had the start not restored first, this lockdown would have saved the locked 1s.
-check "DisableTaskMgr is the user's 0 again" test "$(task_mgr_policy)" = 0
-check "NoLogoff is 0" test "$(logoff_policy)" = 0
-check "the guard is 0" test "$(restore_guard)" = 0
+check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 check "QL shows its window" wait_until 60 host_window_visible
 quit_host
 finish

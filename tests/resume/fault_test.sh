@@ -22,7 +22,7 @@ activate
 check "emergency window up" emergency_window_up
 check "alpha stopped" still alpha
 check "beta stopped" still beta
-check "locked down" test "$(task_mgr_policy)$(logoff_policy)$(restore_guard)" = 111
+check "locked down" test "$(shell_state)" = 111
 
 echo "== End process faults in its handler"
 probe select "$(item_of "$WINPID_alpha")" >/dev/null

@@ -16,17 +16,13 @@ resume_scenario() {
   mkdir -p "$WORK/beats"
 }
 
-# probe COMMAND ARGS...: runs resume_probe and prints what it wrote.
-probe() {
-  local out="$WORK/probe-$1.txt"
-  rm -f "$out"
-  timeout 60 "$WINE" "$BIN/resume_probe.exe" "$1" "$(winpath "$out")" "${@:2}" >/dev/null 2>&1 </dev/null
-  tr -d '\r' <"$out" 2>/dev/null
-}
 policy() { probe regget "$1" "$2"; }
 task_mgr_policy() { policy "$SYSTEM_POLICIES" DisableTaskMgr; }
 logoff_policy() { policy "$EXPLORER_POLICIES" NoLogoff; }
 restore_guard() { policy "$SETTINGS" NeedRestoreShellOptions; }
+# shell_state: DisableTaskMgr, NoLogoff and the guard as three digits
+# ("111" locked down; "000" the user's 0s back and nothing pending).
+shell_state() { echo "$(task_mgr_policy)$(logoff_policy)$(restore_guard)"; }
 
 # start_victim TAG PROGRAM [busy]: a heartbeat victim; VICTIM_<TAG> is its launcher's
 # Linux pid (its exit status is the victim's exit code), WINPID_<TAG> its Windows pid.
@@ -37,20 +33,15 @@ start_victim() {
   wait_until 30 test -s "$WORK/beats/$tag" || return 1
   eval "WINPID_$tag=$(cut -d' ' -f1 "$WORK/beats/$tag")"
 }
-beat_of() { cut -d' ' -f2 "$WORK/beats/$1" 2>/dev/null; }
-# beating TAG: the heartbeat moves within 1.5 s.
-beating() {
-  local before
-  before=$(beat_of "$1")
-  sleep 1.5
-  [ "$(beat_of "$1")" != "$before" ]
-}
-still() { ! beating "$1"; }
-
 # explorer_pids: the Windows pids of Wine's explorer.exe processes.
 explorer_pids() {
   timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
   tr -d '\r' <"$WORK/ps.txt" | awk '$2 == "explorer.exe" { print $1 }'
+}
+# resume_count: how many RESUME.EXE processes run.
+resume_count() {
+  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
+  tr -d '\r' <"$WORK/ps.txt" | grep -ci ' resume\.exe$'
 }
 # ql_started: QL's window is up; notes the user's desktop's explorer.exe.
 ql_started() {
@@ -65,7 +56,9 @@ ql_started() {
 # own (see WINE-NOTES). The user's own explorer.exe stays suspended.
 activate() {
   press ctrl+alt+super+Home
-  sleep 2
+  # Every victim stands still once the sweep has run; rpcss.exe is older than
+  # they are, so it was suspended before them.
+  wait_until 30 all_still || echo "  note  the victims did not all stand still"
   echo "  note  Wine only: resuming rpcss.exe from outside after the sweep: $(probe ntresume rpcss.exe)"
   local pid
   for pid in $(explorer_pids); do

@@ -48,6 +48,12 @@ check "NoLogoff is 1" test "$(logoff_policy)" = 1
 check "NeedRestoreShellOptions is 1" test "$(restore_guard)" = 1
 check "Alt+Tab is taken by resume" grep -q '^refused' <<<"$(probe hotkey)"
 
+echo "== the hotkey again while the window is up: nothing happens"
+xdotool windowfocus "$(xdotool search --onlyvisible --name '^Quellon - ' | head -1)" 2>/dev/null
+xdotool key ctrl+alt+super+Home
+check "one RESUME.EXE runs" test "$(resume_count)" = 1
+check "the window is still up" emergency_window_up
+
 echo "== End process with nothing selected"
 count=$(row_count)
 probe select none >/dev/null
@@ -82,6 +88,8 @@ check "NoLogoff back to 0" test "$(logoff_policy)" = 0
 check "NeedRestoreShellOptions is 0" test "$(restore_guard)" = 0
 check "QL shows its window again" wait_until 60 host_window_visible
 check "Alt+Tab is free again" test "$(probe hotkey)" = registered
+check "no second activation followed: gamma keeps beating" beating gamma
+check "and busy too" beating busy
 
 echo "== the hotkey works again"
 activate

@@ -8,22 +8,23 @@ bin=$2
 shots=${3:-$harness/logs}
 # shellcheck disable=SC1091
 . "$harness/env"
+# shellcheck disable=SC1091
+. "$(dirname "$0")/../lib.sh"
 work=$(mktemp -d "$harness/logs/ui_demo.XXXXXX")
 mkdir -p "$shots"
-windows_path() { echo "Z:${1//\//\\}"; }
 
-"$WINE" "$bin/ui_demo.exe" "$(windows_path "$work/state.txt")" "$(windows_path "$work")" \
+"$WINE" "$bin/ui_demo.exe" "$(winpath "$work/state.txt")" "$(winpath "$work")" \
   >"$work/demo.log" 2>&1 </dev/null &
 demo=$!
 cleanup() { touch "$work/stop"; sleep 1; kill "$demo" 2>/dev/null; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$work/state.txt" 2>/dev/null; exit 1; }
-
-wait_for() { # pattern
-  for _ in $(seq 200); do grep -q "$1" "$work/state.txt" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
+on_exit cleanup
+# stop DESCRIPTION: the test form's last state, then the failure.
+stop() {
+  cat "$work/state.txt" 2>/dev/null
+  abort "$*"
 }
-wait_for "^ready" || fail "the test form did not come up"
+state_is() { grep -q "$1" "$work/state.txt" 2>/dev/null; }
+wait_until 20 state_is "^ready" || stop "the test form did not come up"
 sleep 0.5
 
 click_column() { # column
@@ -35,7 +36,7 @@ click_column() { # column
 # First click on a column: ascending; again: descending; another column: ascending.
 check_click() { # column expected-sort
   click_column "$1"
-  wait_for "^sort $2\$" || fail "after a click on column $1 expected sort $2"
+  wait_until 20 state_is "^sort $2\$" || stop "after a click on column $1 expected sort $2"
   echo "click on column $1: sort $2 ($(grep '^records' "$work/state.txt"))"
 }
 check_click 1 "1 asc"
@@ -43,15 +44,15 @@ check_click 1 "1 desc"
 check_click 2 "2 asc"
 # Products "Alpha Suite" (records 0, 5, 10, ...) sort before "beta tools": case is ignored.
 click_column 1
-wait_for "^sort 1 asc" || fail "column 1 again"
+wait_until 20 state_is "^sort 1 asc" || stop "column 1 again"
 awk '$1 == "records" { for (i = 2; i <= NF; i++) if ($i % 5 != 0) exit 1 }' "$work/state.txt" ||
-  fail "case-insensitive ascending order"
+  stop "case-insensitive ascending order"
 sleep 0.5
-import -window root "$shots/ui-test-form.png" || fail "screenshot"
+import -window root "$shots/ui-test-form.png" || stop "screenshot"
 
 touch "$work/progress"
-wait_for "^progress shown" || fail "the progress window did not come up"
+wait_until 20 state_is "^progress shown" || stop "the progress window did not come up"
 sleep 0.5
-import -window root "$shots/progress-window.png" || fail "screenshot"
+import -window root "$shots/progress-window.png" || stop "screenshot"
 echo "screenshots in $shots"
 echo "PASS"
