@@ -24,38 +24,43 @@ class ShellPolicies : public testing::Test {
   TPolicyValuesGuard values_;
 };
 
-TEST_F(ShellPolicies, UserWithoutPolicyValues) {
-  LockDownShellPolicies();
-  EXPECT_EQ(Read(TaskMgrPolicy), 1u);
-  EXPECT_EQ(Read(LogoffPolicy), 1u);
-  EXPECT_EQ(Read(Guard), 1u);
-  EXPECT_EQ(Read(SavedTaskMgr), 0u);
-  EXPECT_EQ(Read(SavedLogoff), 0u);
-  EXPECT_EQ(Read(SavedLock), 0u);
-  EXPECT_EQ(Read(LockPolicy), std::nullopt);  // only its copy is written
+// The user's policy values before the lockdown; nothing = no value at all.
+struct TUserValues {
+  const char* what;
+  std::optional<DWORD> taskMgr, logoff, lock;
+};
 
-  RestoreShellPolicies();
-  EXPECT_EQ(Read(TaskMgrPolicy), 0u);  // written back as 0, not deleted
-  EXPECT_EQ(Read(LogoffPolicy), 0u);
-  EXPECT_EQ(Read(Guard), 0u);
-  EXPECT_EQ(Read(SavedTaskMgr), 0u);  // the saved values stay
-}
+// The lockdown saves the user's values (0 for a missing one) and switches the two
+// policies on; the lock policy is only copied. The restore writes the saved values
+// back (a missing value comes back as 0, not deleted), keeps the copies and clears
+// the guard.
+TEST_F(ShellPolicies, LockdownSavesTheUsersValuesAndRestoreWritesThemBack) {
+  const TUserValues cases[] = {
+      {"no values", std::nullopt, std::nullopt, std::nullopt},
+      {"task manager already forbidden", 1, 0, 7},
+      {"both already on", 1, 1, 1},
+  };
+  for (const auto& user : cases) {
+    SCOPED_TRACE(user.what);
+    Write(TaskMgrPolicy, user.taskMgr);
+    Write(LogoffPolicy, user.logoff);
+    Write(LockPolicy, user.lock);
+    ASSERT_TRUE(LockDownShellPolicies());
+    EXPECT_EQ(Read(TaskMgrPolicy), 1u);
+    EXPECT_EQ(Read(LogoffPolicy), 1u);
+    EXPECT_EQ(Read(Guard), 1u);
+    EXPECT_EQ(Read(SavedTaskMgr), user.taskMgr.value_or(0));
+    EXPECT_EQ(Read(SavedLogoff), user.logoff.value_or(0));
+    EXPECT_EQ(Read(SavedLock), user.lock.value_or(0));
+    EXPECT_EQ(Read(LockPolicy), user.lock);
 
-TEST_F(ShellPolicies, UsersOwnValuesComeBack) {
-  Write(TaskMgrPolicy, 1);
-  Write(LogoffPolicy, 0);
-  Write(LockPolicy, 7);
-  LockDownShellPolicies();
-  EXPECT_EQ(Read(TaskMgrPolicy), 1u);
-  EXPECT_EQ(Read(LogoffPolicy), 1u);
-  EXPECT_EQ(Read(SavedTaskMgr), 1u);
-  EXPECT_EQ(Read(SavedLogoff), 0u);
-  EXPECT_EQ(Read(SavedLock), 7u);
-  RestoreShellPolicies();
-  EXPECT_EQ(Read(TaskMgrPolicy), 1u);  // a user whose value was 1 keeps 1
-  EXPECT_EQ(Read(LogoffPolicy), 0u);
-  EXPECT_EQ(Read(LockPolicy), 7u);
-  EXPECT_EQ(Read(Guard), 0u);
+    RestoreShellPolicies();
+    EXPECT_EQ(Read(TaskMgrPolicy), user.taskMgr.value_or(0));
+    EXPECT_EQ(Read(LogoffPolicy), user.logoff.value_or(0));
+    EXPECT_EQ(Read(LockPolicy), user.lock);
+    EXPECT_EQ(Read(Guard), 0u);
+    EXPECT_EQ(Read(SavedTaskMgr), user.taskMgr.value_or(0));
+  }
 }
 
 TEST_F(ShellPolicies, MissingPolicyKeysAreCreated) {
