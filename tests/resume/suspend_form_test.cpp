@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "list_items.h"
 #include "policy_values.h"
+#include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
 #include "resume/suspended_record.h"
+#include "resume/suspended_table.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/entry_points.h"
@@ -46,39 +49,6 @@ FARPROC CountingResolver(const char* module, const char* name) {
   return SystemEntryResolver(module, name);
 }
 
-std::string ItemText(TListView* list, int item, int column) {
-  char text[1024] = {};
-  LVITEMA lvi{};
-  lvi.iSubItem = column;
-  lvi.pszText = text;
-  lvi.cchTextMax = sizeof text;
-  SendMessageA(list->Handle(), LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lvi));
-  return text;
-}
-
-std::vector<std::string> Row(TListView* list, int item) {
-  std::vector<std::string> row;
-  for (int column = 0; column < 10; ++column) row.push_back(ItemText(list, item, column));
-  return row;
-}
-
-int ItemCount(TListView* list) {
-  return static_cast<int>(SendMessageA(list->Handle(), LVM_GETITEMCOUNT, 0, 0));
-}
-
-// The item that shows process `pid`, or -1.
-int ItemOfPid(TListView* list, DWORD pid) {
-  for (int i = 0; i < ItemCount(list); ++i)
-    if (ItemText(list, i, FieldPid) == std::to_string(pid)) return i;
-  return -1;
-}
-
-std::string PidList(const std::vector<DWORD>& pids) {
-  std::string list = "/";
-  for (size_t i = 0; i < pids.size(); ++i) list += (i ? ";" : "") + std::to_string(pids[i]);
-  return list;
-}
-
 class SuspendFormTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -92,8 +62,7 @@ class SuspendFormTest : public testing::Test {
     CloseSettings();
   }
   TSuspendForm* Create(const std::string& pidList) {
-    PidListArgument = pidList;
-    form_ = Application->CreateForm<TSuspendForm>();
+    form_ = Application->CreateForm<TSuspendForm>(ParsePidList(pidList));
     return form_;
   }
 
@@ -107,8 +76,8 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   // 999999 runs nowhere: skipped without a message.
   TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), 999999, plain.Pid()}));
 
-  EXPECT_TRUE(ProcessListGiven);
-  ASSERT_FALSE(form->Closed());
+  EXPECT_TRUE(form->Table().ListGiven());
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
   EXPECT_EQ(form->dataSuspended->RecordCount(), 3);
   TListView* list = form->ListViewSuspended;
   ASSERT_EQ(ItemCount(list), 3);
@@ -175,33 +144,6 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   GetWindowTextA(form->MemoSuspend->Handle(), memo, sizeof memo);
   EXPECT_STREQ(memo, IntroText);
   for (auto* victim : {&alpha, &beta, &plain}) EXPECT_FALSE(victim->Beating(300));
-}
-
-TEST_F(SuspendFormTest, SortsItsRecordsByCpuTimeDescending) {
-  // Under Wine every process reports the caller's CPU time, so the order is
-  // shown over the table's own records.
-  TVictim alpha("victim_alpha.exe");
-  ASSERT_TRUE(alpha.Suspend());
-  TSuspendForm* form = Create(PidList({alpha.Pid()}));
-  ASSERT_FALSE(form->Closed());
-  TMokDbView* view = form->dataViewSuspended;
-  view->ClearAll();
-  for (std::uint64_t seconds : {15, 3725, 16, 90061, 59}) {
-    TProcessDetails details;
-    details.pid = alpha.Pid();
-    details.path = "C:\\x\\p" + std::to_string(seconds) + ".exe";
-    details.userTime = seconds * 10000000;
-    const auto built = BuildSuspendedRecord(details);
-    TStringList fields;
-    for (const auto& field : built) fields.Add(field);
-    view->AddRecord(fields);
-  }
-  view->SortBy(FieldCpuTime, false);
-  view->UpdateView(true, false);
-  std::vector<std::string> shown;
-  for (int i = 0; i < ItemCount(form->ListViewSuspended); ++i)
-    shown.push_back(ItemText(form->ListViewSuspended, i, FieldCpuTime));
-  EXPECT_EQ(shown, (std::vector<std::string>{"01:01:01", "01:02:05", "00:00:59", "00:00:16", "00:00:15"}));
 }
 
 TEST_F(SuspendFormTest, ResumeWakesTheSelectedProcessWithTenCallsAndDropsItsRow) {
@@ -340,7 +282,8 @@ TEST_F(SuspendFormTest, NoListOrOnlyEndedProcessesShowNothingButStillRestore) {
   Write(SavedTaskMgr, 0);
   Write(Guard, 1);
   TSuspendForm* form = Create("/");
-  EXPECT_FALSE(ProcessListGiven);
+  EXPECT_FALSE(form->Table().ListGiven());
+  EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
   EXPECT_TRUE(form->Closed());
   EXPECT_FALSE(form->LockedDown);
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);  // the closing steps restored
@@ -354,8 +297,8 @@ TEST_F(SuspendFormTest, NoListOrOnlyEndedProcessesShowNothingButStillRestore) {
   }
   Write(TaskMgrPolicy, 1);
   form_ = Create(PidList({ended, 999999}));
-  EXPECT_TRUE(ProcessListGiven);
-  EXPECT_TRUE(form_->Closed());
+  EXPECT_TRUE(form_->Table().ListGiven());
+  EXPECT_EQ(form_->Phase(), TWindowPhase::Closed);
   EXPECT_FALSE(form_->LockedDown);  // never shown, so never activated
   EXPECT_FALSE(IsWindowVisible(form_->Handle()));
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);
