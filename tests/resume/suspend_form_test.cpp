@@ -340,6 +340,118 @@ TEST_F(SuspendFormTest, AccessKeysPressTheButtons) {
   EXPECT_TRUE(beta.Beating());
 }
 
+TEST_F(SuspendFormTest, EndProcessOnSeveralSelectedRowsEndsThemAllAndKeepsTheRest) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe");
+  for (auto* victim : {&alpha, &beta, &gamma}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid()}));
+  TListView* list = form->ListViewSuspended;
+  list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
+  list->SetSelected(ItemOfPid(list, gamma.Pid()), true);
+  form->ButtonTerminate->PerformClick();
+
+  for (auto* victim : {&alpha, &gamma}) {
+    DWORD exitCode = 99;
+    ASSERT_TRUE(victim->Ends(5000, exitCode)) << victim->Pid();
+    EXPECT_EQ(exitCode, 0u);
+  }
+  ASSERT_EQ(ItemCount(list), 1);
+  EXPECT_EQ(ItemOfPid(list, beta.Pid()), 0);
+  EXPECT_EQ(ItemText(list, 0, FieldState), "Suspended");
+  EXPECT_FALSE(beta.Beating(300));
+  EXPECT_EQ(form->Phase(), TWindowPhase::Shown);
+  EXPECT_TRUE(IsWindowEnabled(form->ButtonTerminate->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form->ButtonResume->Handle()));
+  form->ButtonExit->PerformClick();
+  EXPECT_TRUE(beta.Beating());
+}
+
+// Handles messages until the window has closed or two seconds have passed.
+bool ClosesSoon(TSuspendForm* form) {
+  const DWORD deadline = GetTickCount() + 2000;
+  while (form->Phase() != TWindowPhase::Closed && GetTickCount() < deadline) {
+    Application->ProcessMessages();
+    Sleep(10);
+  }
+  return form->Phase() == TWindowPhase::Closed;
+}
+
+TEST_F(SuspendFormTest, AltF4ClosesTheWindowLikeExit) {
+  const struct {
+    const char* request;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } requests[] = {
+      {"the window menu's Close", WM_SYSCOMMAND, SC_CLOSE, 0},
+      {"the key Alt+F4", WM_SYSKEYDOWN, VK_F4, 1 << 29},
+  };
+  for (const auto& r : requests) {
+    Write(TaskMgrPolicy, 0);  // the user's own value
+    TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+    for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+    TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid()}));
+    Application->ProcessMessages();
+    ASSERT_TRUE(form->LockedDown) << r.request;
+    ASSERT_EQ(Read(Guard), 1u) << r.request;
+
+    PostMessageA(form->Handle(), r.message, r.wParam, r.lParam);
+    EXPECT_TRUE(ClosesSoon(form)) << r.request;
+    EXPECT_FALSE(IsWindowVisible(form->Handle())) << r.request;
+    EXPECT_TRUE(alpha.Beating()) << r.request;
+    EXPECT_TRUE(beta.Beating()) << r.request;
+    EXPECT_EQ(Read(TaskMgrPolicy), 0u) << r.request;
+    EXPECT_EQ(Read(LogoffPolicy), 0u) << r.request;
+    EXPECT_EQ(Read(Guard), 0u) << r.request;
+    form_->Free();
+    form_ = nullptr;
+    Application->ResetRun();
+  }
+}
+
+TEST_F(SuspendFormTest, TheNineKeyCombinationsAreTakenWhileTheWindowIsUpAndFreeAfter) {
+  const struct {
+    const char* keys;
+    UINT modifiers;
+    UINT key;
+  } combinations[] = {
+      {"Alt+Tab", MOD_ALT, VK_TAB},
+      {"Shift+Alt+Tab", MOD_ALT | MOD_SHIFT, VK_TAB},
+      {"Ctrl+Esc", MOD_CONTROL, VK_ESCAPE},
+      {"Shift+Ctrl+Esc", MOD_CONTROL | MOD_SHIFT, VK_ESCAPE},
+      {"Ctrl+Alt+Esc", MOD_ALT | MOD_CONTROL, VK_ESCAPE},
+      {"Alt+Space", MOD_ALT, VK_SPACE},
+      {"Win+D", MOD_WIN, 'D'},
+      {"Win+L", MOD_WIN, 'L'},
+      {"Win+M", MOD_WIN, 'M'},
+  };
+  // Another program's window asks for each combination.
+  HWND other = CreateWindowExA(0, "STATIC", "other", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid()}));
+  Application->ProcessMessages();
+  ASSERT_TRUE(form->LockedDown);
+  int id = 1;
+  for (const auto& c : combinations) {
+    const bool taken = !RegisterHotKey(other, id, c.modifiers, c.key);
+    EXPECT_TRUE(taken) << c.keys << " is free while the window is up";
+    if (!taken) UnregisterHotKey(other, id);
+    ++id;
+  }
+
+  form->ButtonExit->PerformClick();
+  form_->Free();  // resume ends: its window goes, and the combinations with it
+  form_ = nullptr;
+  id = 1;
+  for (const auto& c : combinations) {
+    EXPECT_TRUE(RegisterHotKey(other, id, c.modifiers, c.key)) << c.keys << " is still taken after";
+    UnregisterHotKey(other, id++);
+  }
+  DestroyWindow(other);
+  EXPECT_TRUE(alpha.Beating());
+}
+
 // The unit start-ups of resume, once for the whole test program.
 class ResumeUnitsEnvironment : public testing::Environment {
  public:
