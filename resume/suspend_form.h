@@ -3,7 +3,9 @@
 // screen and topmost, it explains what happened, lists the suspended processes
 // and offers End process, Resume and Exit. While it is shown the shell policies
 // are locked down and nine system key combinations are swallowed; closing it
-// restores the shell and resumes every process still listed.
+// restores the shell and resumes every process still listed. The table of
+// processes, its store and the drawing of its rows are TSuspendedTable's; the
+// window keeps the layout, the events and its phase (TWindowPhase).
 
 #include <cstdint>
 #include <memory>
@@ -70,7 +72,8 @@ class TSuspendForm : public TForm {
   TButton* ButtonTerminate = nullptr;
   TButton* ButtonResume = nullptr;
   TButton* ButtonExit = nullptr;
-  // Non-visual parts. The store and its binding belong to the table.
+  // Non-visual parts. The store and its binding belong to the table: change them
+  // through it, since its drawn rows are dropped only on the changes it makes.
   TImageList* ImageListIcons = nullptr;
   TMokDb* dataSuspended = nullptr;
   TMokDbView* dataViewSuspended = nullptr;
@@ -78,7 +81,8 @@ class TSuspendForm : public TForm {
   TSuspendedTable& Table() const { return *table_; }
   TWindowPhase Phase() const { return phase_; }
 
-  // The first activation has locked the shell down and taken the system hotkeys.
+  // The first activation has run: the shell lockdown was asked for (it refuses
+  // when nothing could restore it) and the system hotkeys were taken.
   bool LockedDown = false;
   std::unique_ptr<TMokFileIcons> FileIcons;
 

@@ -52,8 +52,11 @@ int main(int argc, char** argv) {
 
   const TSuspendedTable& table = form->Table();
   const HWND list = form->ListViewSuspended->Handle();
-  // A sort drops the rendered rows: the paint below renders every row it draws.
-  form->dataViewSuspended->SortBy(FieldPid, true);
+  // A header click re-sorts and drops the rendered rows; hidden meanwhile, the
+  // list draws nothing until the measured paint, which renders every row it shows.
+  ShowWindow(list, SW_HIDE);
+  form->ListViewSuspended->OnColumnClick(form->ListViewSuspended, FieldPid);
+  ShowWindow(list, SW_SHOW);
   ValidateRect(list, nullptr);
   const int readsBefore = table.RecordReads();
   const unsigned long before = DbMutexAcquisitions();
