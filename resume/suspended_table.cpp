@@ -136,10 +136,9 @@ TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
   std::vector<std::string> fields;
   fields.reserve(SuspendedFieldCount);
   for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
-  fields.resize(SuspendedFieldCount);
   TDrawnRow drawn;
-  drawn.row = RenderSuspendedRow(fields);
-  drawn.image = icons_ ? icons_->IconForProcessPath(fields[FieldPath]) : -1;
+  drawn.row = RenderSuspendedRow(std::move(fields));
+  drawn.image = icons_ ? icons_->IconForProcessPath(drawn.row.subItems[FieldPath - 1]) : -1;
   return drawn;
 }
 

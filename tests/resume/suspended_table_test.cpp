@@ -24,6 +24,7 @@
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_view.h"
+#include "units_environment.h"
 
 namespace {
 
@@ -175,14 +176,6 @@ TEST_F(SuspendedTableTest, AClickQueuedDuringAnActionRunsAfterItNotInsideIt) {
 }
 
 // The unit start-ups of resume, once for the whole test program.
-class ResumeUnitsEnvironment : public testing::Environment {
- public:
-  void SetUp() override { units_ = std::make_unique<TResumeUnits>(); }
-  void TearDown() override { units_.reset(); }
-
- private:
-  std::unique_ptr<TResumeUnits> units_;
-};
 const auto* const unitsEnvironment = testing::AddGlobalTestEnvironment(new ResumeUnitsEnvironment);
 
 }  // namespace
