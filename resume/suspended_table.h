@@ -38,9 +38,7 @@ class TSuspendedTable {
 
   TMokDb* Data() const { return data_; }
   TMokDbView* View() const { return view_; }
-  // The ids of the command line, in their order (duplicates and 0 included).
-  const std::vector<std::int32_t>& Pids() const { return pids_; }
-  // A process-id list was given: the window is run only then.
+  // A process-id list was given; without one there is nothing to load and the window closes at once.
   bool ListGiven() const { return !pids_.empty(); }
   int RecordCount() const;
 
@@ -53,7 +51,7 @@ class TSuspendedTable {
   // Ends sorted by CPU time, most first, with the list refreshed.
   void Load(const std::function<void()>& onFirstFound, const std::function<void()>& betweenProcesses);
   // Ends or wakes the processes of the selected rows (or of all rows) and
-  // drops the records of those that were ended or woken.
+  // drops the records of those that were ended or woken. Processes no messages.
   void ActOn(bool resumeProcesses, bool terminateProcesses, bool selectedOnly);
 
   // Fills `item` with the row of record `recordIndex` (no rendered row is kept).
