@@ -28,5 +28,5 @@ class TSafeClosing {
   HWND hiddenTaskbar_ = nullptr;
 };
 
-// The one safe closing of the process, filled by the start-up and the window.
+// The one safe closing of the process, filled by the start-up, the window and its table.
 extern TSafeClosing SafeClosing;

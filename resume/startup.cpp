@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "base/unique_handle.h"
 #include "resume/command_line.h"
 #include "resume/pid_list.h"
 #include "resume/safe_closing.h"
 #include "resume/shell_policies.h"
 #include "resume/suspend_form.h"
+#include "resume/suspended_table.h"
 #include "store/db_mutex.h"
 #include "store/mok_db.h"
 #include "system/help_loader.h"
@@ -32,20 +36,20 @@ TResumeUnits::~TResumeUnits() {
 
 namespace {
 
-// The window's run: the title, the main form, and the message loop only when
-// the form found processes and is still open. The form goes at the end of the
+// The window's run: the title, the main form made over the ids (its creation
+// loads the table and closes the window when nothing is listed), and the
+// message loop only while the window is shown. The form goes at the end of the
 // run, as it would with the application object. Faults of handlers come out of
 // here as exceptions (the application raises them again in its loops).
-TResumeExitStatus RunEmergencyWindow(const std::string& pidList) {
+TResumeExitStatus RunEmergencyWindow(const std::vector<std::int32_t>& pids) {
   Application->ResetRun();
   Application->SetTitle("Quellon Emergency Task Manager");
-  PidListArgument = pidList;
-  TSuspendForm* form = Application->CreateForm<TSuspendForm>();
-  if (ProcessListGiven && !form->Closed()) Application->Run();
+  TSuspendForm* form = Application->CreateForm<TSuspendForm>(pids);
+  if (form->Phase() == TWindowPhase::Shown) Application->Run();
   Application->RaisePendingFault();  // one caught after the last pass of a loop
   // The loop can also end by a quit message of someone else: the list is still resume's to wake.
-  if (!form->Closed()) form->Close();
-  const bool recordsLeft = form->dataSuspended->RecordCount() > 0;
+  if (form->Phase() == TWindowPhase::Shown) form->Close();
+  const bool recordsLeft = form->Table().RecordCount() > 0;
   form->Free();
   return recordsLeft ? ResumeProcessesLeft : ResumeDone;
 }
@@ -85,11 +89,11 @@ int RunResume(const std::string& commandLine) {
 
   // The ids are kept apart from the window and its store, so the safe closing
   // can wake them whatever state a fault leaves those in.
-  const std::string pidList = ArgumentAt(arguments, 1);
-  SafeClosing.Begin(ParsePidList(pidList));
+  const std::vector<std::int32_t> pids = ParsePidList(ArgumentAt(arguments, 1));
+  SafeClosing.Begin(pids);
   TResumeExitStatus status = ResumeDone;
   try {
-    status = RunEmergencyWindow(pidList);
+    status = RunEmergencyWindow(pids);
   } catch (const EWindowCreationError&) {
     status = CloseAfterFault(ResumeNoWindow);
   } catch (...) {

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "base/fault_point.h"
-#include "resume/pid_list.h"
+#include "resume/process_system.h"
 #include "resume/resource.h"
 #include "resume/safe_closing.h"
 #include "resume/shell_policies.h"
 #include "resume/suspended_record.h"
+#include "resume/suspended_table.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/components.h"
@@ -45,8 +46,6 @@ const char* const IntroText =
     "their "
     "sleeping state and resume.";
 
-bool ProcessListGiven = false;
-std::string PidListArgument;
 TSuspendForm* SuspendForm = nullptr;
 
 TFormArgs SuspendFormArgs();  // suspend_form_layout.cpp
@@ -79,16 +78,23 @@ std::string VersionLine() {
 
 }  // namespace
 
-TSuspendForm::TSuspendForm(TComponent* owner) : TForm(owner, SuspendFormArgs()) {
+TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system)
+    : TForm(owner, SuspendFormArgs()) {
   SuspendForm = this;
   try {
     CreateControls();
+    table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(pids), system);
+    dataSuspended = table_->Data();
+    dataViewSuspended = table_->View();
     BindEvents();
   } catch (...) {
     SuspendForm = nullptr;  // no destructor runs for a form that was never made
     throw;
   }
 }
+
+TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids)
+    : TSuspendForm(owner, std::move(pids), Win32ProcessSystem()) {}
 
 TSuspendForm::~TSuspendForm() {
   if (SuspendForm == this) SuspendForm = nullptr;
@@ -111,7 +117,6 @@ void TSuspendForm::BindEvents() {
 }
 
 void TSuspendForm::FormCreate(TObject*) {
-  ProcessListGiven = false;
   LockedDown = false;
   Screen->SetCursor(crHourGlass);
   ApplyExplorerTheme();
@@ -121,68 +126,69 @@ void TSuspendForm::FormCreate(TObject*) {
   PutStrSetting("Handle", std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
   LabelVersion->SetCaption(VersionLine());
   FileIcons = std::make_unique<TMokFileIcons>(ImageListIcons->Handle());
+  table_->SetIcons(FileIcons.get());
   MemoSuspend->SetText(IntroText);
   EnableTokenPrivilege("SeDebugPrivilege");
   EnableTokenPrivilege("SeSecurityPrivilege");
-  const auto pids = ParsePidList(PidListArgument);
-  if (!pids.empty()) {
-    ProcessListGiven = true;
+  if (table_->ListGiven()) {
     SetTaskbarVisible(false);
-    LoadAnsweringMessages(pids);
+    LoadSuspendedProcesses();
+  } else {
+    phase_ = TWindowPhase::Shown;
+    CloseWhenEmpty();  // nothing to list: the closing steps run, the window never shows
   }
-  UpdateActionButtons();
   Screen->SetCursor(crDefault);
 }
 
-// Loading processes pending messages between processes, so handlers may run
-// in the middle of it: the buttons ignore clicks (they stay enabled, so the
-// focus keeps its place) and a close request waits until the table is complete
-// (the closing steps wake what is listed).
-void TSuspendForm::LoadAnsweringMessages(const std::vector<std::int32_t>& pids) {
-  loading_ = true;
-  try {
-    LoadSuspendedProcesses(pids);
-  } catch (...) {
-    loading_ = false;
-    throw;
-  }
+void TSuspendForm::LoadSuspendedProcesses() {
+  table_->Load(
+      [this] {
+        // On screen (with the hourglass) while the details are gathered; a list
+        // of processes that have all ended shows no window at all.
+        Show();
+        BringToFront();
+        Application->ProcessMessages();
+      },
+      // Version strings may come from a slow disk: keep answering meanwhile.
+      [] { Application->ProcessMessages(); });
+  StepsAfterLoading();
 }
 
 void TSuspendForm::StepsAfterLoading() {
-  loading_ = false;
-  if (closeRequested_) {
-    closeRequested_ = false;
-    Close();
-    return;
-  }
+  phase_ = TWindowPhase::Shown;
+  if (CloseWhenEmpty()) return;
   UpdateActionButtons();
-  if (Closed()) return;  // nothing to show: the closing steps ran already
   Show();
   BringToFront();
   SetWindowTopmost(Handle(), true, true);
+  // Clicks may be handled here, and one may end the last row and close the window.
   Application->ProcessMessages();
-  UpdateActionButtons();
-  if (Closed()) return;
+  if (phase_ != TWindowPhase::Shown) return;
   SetWindowTopmost(Handle(), true, true);
   BringToFront();
 }
 
+void TSuspendForm::ActOnProcesses(bool resumeProcesses, bool terminateProcesses, bool selectedOnly) {
+  table_->ActOn(resumeProcesses, terminateProcesses, selectedOnly);
+}
+
 void TSuspendForm::FormActivate(TObject*) {
-  // Once closing has begun the shell has been restored: an activation caused by
-  // the closing steps themselves (moving the window) must not lock it down again.
-  if (LockedDown || closing_ || Closed()) return;
+  // Closing restores the shell: an activation caused by the closing steps
+  // themselves (moving the window) must not lock it down again.
+  if (LockedDown || phase_ == TWindowPhase::Closing || phase_ == TWindowPhase::Closed) return;
   LockDownShellPolicies();  // refuses when nothing could restore; the keys are taken all the same
   BlockSystemHotkeys();
   LockedDown = true;
 }
 
 void TSuspendForm::FormClose(TObject*, TCloseAction& action) {
-  if (loading_) {
+  // Only a shown window closes: while loading the table is half built (the
+  // request is dropped, like a click), and the closing steps run once.
+  if (!AcceptsActions()) {
     action = caNone;
-    closeRequested_ = true;
     return;
   }
-  closing_ = true;
+  phase_ = TWindowPhase::Closing;
   RestoreShellPolicies();
   Screen->SetCursor(crHourGlass);  // stays until resume ends
   SetWindowTopmost(Handle(), false, true);
@@ -191,32 +197,31 @@ void TSuspendForm::FormClose(TObject*, TCloseAction& action) {
   Application->ProcessMessages();
   ActOnProcesses(true, false, false);
   // Nothing resume hid may stay hidden after it ends.
-  if (taskbarHidden_) SetTaskbarVisible(true);
+  if (hiddenTaskbar_) SetTaskbarVisible(true);
   SafeClosing.ForgetHiddenTaskbar();
+  phase_ = TWindowPhase::Closed;
 }
 
-void TSuspendForm::FormDestroy(TObject*) { FileIcons.reset(); }
-
-// A click that arrives while the table is loading or the window is closing
-// (both process messages) must not act on a half-built or emptied table.
-bool TSuspendForm::ActionsIdle() const { return loading_ || closing_ || Closed(); }
+void TSuspendForm::FormDestroy(TObject*) {
+  table_->SetIcons(nullptr);
+  FileIcons.reset();
+}
 
 void TSuspendForm::ButtonTerminateClick(TObject*) {
-  if (ActionsIdle()) return;
+  if (!AcceptsActions()) return;
   FaultAt("end-process-click");
   ActOnProcesses(false, true, true);
-  UpdateActionButtons();
+  if (!CloseWhenEmpty()) UpdateActionButtons();
 }
 
 void TSuspendForm::ButtonResumeClick(TObject*) {
-  if (ActionsIdle()) return;
+  if (!AcceptsActions()) return;
   ActOnProcesses(true, false, true);
-  UpdateActionButtons();
+  if (!CloseWhenEmpty()) UpdateActionButtons();
 }
 
 void TSuspendForm::ButtonExitClick(TObject*) {
-  if (ActionsIdle()) return;
-  Close();
+  if (AcceptsActions()) Close();
 }
 
 void TSuspendForm::MemoSuspendClick(TObject*) { ButtonTerminate->SetFocus(); }
@@ -224,14 +229,15 @@ void TSuspendForm::MemoSuspendClick(TObject*) { ButtonTerminate->SetFocus(); }
 void TSuspendForm::MemoSuspendEnter(TObject*) { ButtonTerminate->SetFocus(); }
 
 void TSuspendForm::UpdateActionButtons() {
-  const int records = dataSuspended->RecordCount();
-  if (records == 0) {
-    if (!Closed() && !closing_) Close();  // the closing steps run once, however often this is reached
-    return;
-  }
-  ButtonTerminate->SetEnabled(records >= 1);
-  ButtonResume->SetEnabled(records >= 1);
-  Application->ProcessMessages();
+  const bool rowsLeft = table_->RecordCount() > 0;
+  ButtonTerminate->SetEnabled(rowsLeft);
+  ButtonResume->SetEnabled(rowsLeft);
+}
+
+bool TSuspendForm::CloseWhenEmpty() {
+  if (table_->RecordCount() > 0) return false;
+  Close();  // refused outside the shown phase: the closing steps run once
+  return true;
 }
 
 void TSuspendForm::ApplyExplorerTheme() {
@@ -262,7 +268,6 @@ void TSuspendForm::SetTaskbarVisible(bool visible) {
   // Asynchronous: the taskbar's process may be one of the suspended ones, and a
   // synchronous show or hide would wait for it for ever.
   ShowWindowAsync(taskbar, visible ? SW_SHOWNA : SW_HIDE);
-  taskbarHidden_ = !visible;
   hiddenTaskbar_ = visible ? nullptr : taskbar;
   if (!visible) SafeClosing.RememberHiddenTaskbar(taskbar);
 }
@@ -271,15 +276,6 @@ void TSuspendForm::BlockSystemHotkeys() {
   for (const auto& hotkey : BlockedHotkeys) RegisterHotKey(Handle(), hotkey.id, hotkey.modifiers, hotkey.key);
 }
 
-void TSuspendForm::dataViewSuspendedShowItem(TObject*, TListItem& item, TMokDbView* view, int recordIndex) {
-  FaultAt("show-item");
-  TStringList stored;
-  view->ReadRecord(recordIndex, stored);
-  std::vector<std::string> fields;
-  for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
-  const TSuspendedRow row = RenderSuspendedRow(fields);
-  item.Caption = row.caption;
-  for (const auto& text : row.subItems) item.SubItems.Add(text);
-  fields.resize(SuspendedFieldCount);
-  item.ImageIndex = FileIcons ? FileIcons->IconForProcessPath(fields[FieldPath]) : -1;
+void TSuspendForm::dataViewSuspendedShowItem(TObject*, TListItem& item, TMokDbView*, int recordIndex) {
+  table_->ShowRecord(item, recordIndex);
 }

@@ -3,7 +3,9 @@
 // screen and topmost, it explains what happened, lists the suspended processes
 // and offers End process, Resume and Exit. While it is shown the shell policies
 // are locked down and nine system key combinations are swallowed; closing it
-// restores the shell and resumes every process still listed.
+// restores the shell and resumes every process still listed. The table of
+// processes, its store and the drawing of its rows are TSuspendedTable's; the
+// window keeps the layout, the events and its phase (TWindowPhase).
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,8 @@ class TMokDb;
 class TMokDbView;
 class TMokFileIcons;
 class TPanel;
+class TProcessSystem;
+class TSuspendedTable;
 
 // Background of the window and of its panels, memo and list: a very dark green.
 inline constexpr TColor WindowColor = 0x002500;
@@ -32,17 +36,22 @@ inline constexpr TColor WindowColor = 0x002500;
 // The introduction shown in MemoSuspend.
 extern const char* const IntroText;
 
-// Set by FormCreate when the process-id list of the command line is not empty;
-// the start-up runs the window only then.
-extern bool ProcessListGiven;
-
-// The first command-line argument (the process-id list) that FormCreate parses;
-// the start-up sets it before it creates the window.
-extern std::string PidListArgument;
+// Where the window is in its one run. Actions (End process, Resume, Exit and
+// any other close request) are taken only while it is shown; a click that
+// waits in the queue while the table loads or the window closes does nothing.
+enum class TWindowPhase {
+  Loading,  // being made and its table gathered (messages are processed meanwhile)
+  Shown,    // the table is complete; the window acts on clicks
+  Closing,  // the closing steps run (they process messages)
+  Closed,   // the closing steps have run; the window is never shown again
+};
 
 class TSuspendForm : public TForm {
  public:
-  explicit TSuspendForm(TComponent* owner);
+  // `pids`: the process ids of the command line, in their order. The table asks
+  // the system about them through `system`.
+  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system);
+  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids);
   ~TSuspendForm() override;
   QUELLON_CLASS_INFO(TSuspendForm, TForm)
 
@@ -63,12 +72,17 @@ class TSuspendForm : public TForm {
   TButton* ButtonTerminate = nullptr;
   TButton* ButtonResume = nullptr;
   TButton* ButtonExit = nullptr;
-  // Non-visual parts.
+  // Non-visual parts. The store and its binding belong to the table: change them
+  // through it, since its drawn rows are dropped only on the changes it makes.
   TImageList* ImageListIcons = nullptr;
   TMokDb* dataSuspended = nullptr;
   TMokDbView* dataViewSuspended = nullptr;
 
-  // The first activation has locked the shell down and taken the system hotkeys.
+  TSuspendedTable& Table() const { return *table_; }
+  TWindowPhase Phase() const { return phase_; }
+
+  // The first activation has run: the shell lockdown was asked for (it refuses
+  // when nothing could restore it) and the system hotkeys were taken.
   bool LockedDown = false;
   std::unique_ptr<TMokFileIcons> FileIcons;
 
@@ -86,8 +100,10 @@ class TSuspendForm : public TForm {
   // Fills one row of the list from its record (the binding's OnShowItem).
   void dataViewSuspendedShowItem(TObject* sender, TListItem& item, TMokDbView* view, int recordIndex);
 
-  // Closes the window when the table is empty, else enables the action buttons.
+  // Enables End process and Resume while rows are left.
   void UpdateActionButtons();
+  // Closes the window when the table is empty; true when it did.
+  bool CloseWhenEmpty();
   void ApplyExplorerTheme();
   void ApplyWindowColor(TColor color);
   // Shows (SW_SHOWNA) or hides the shell's taskbar of this desktop, if it has one.
@@ -95,24 +111,22 @@ class TSuspendForm : public TForm {
   // Registers the nine swallowed key combinations for the window; failures are ignored.
   void BlockSystemHotkeys();
 
-  // The suspended-process table (suspended_table.cpp).
-  // Gathers the listed processes that still run into dataSuspended, sorted by CPU time.
-  void LoadSuspendedProcesses(const std::vector<std::int32_t>& pids);
+  // Gathers the listed processes that still run into the table, sorted by CPU
+  // time, then runs the steps after loading.
+  void LoadSuspendedProcesses();
   // Ends or resumes the selected (or all) listed processes and drops their records.
+  // It processes no messages, so no click can run inside it.
   void ActOnProcesses(bool resumeProcesses, bool terminateProcesses, bool selectedOnly);
 
  private:
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
   void BindEvents();
   void StepsAfterLoading();
-  void LoadAnsweringMessages(const std::vector<std::int32_t>& pids);
-  bool ActionsIdle() const;
+  bool AcceptsActions() const { return phase_ == TWindowPhase::Shown; }
 
-  bool closing_ = false;         // the closing steps run (they may process messages)
-  bool loading_ = false;         // the table is being gathered (messages are processed meanwhile)
-  bool closeRequested_ = false;  // a close request came while loading: it runs after loading
-  bool taskbarHidden_ = false;   // FormCreate hid a taskbar: the closing steps show it again
-  HWND hiddenTaskbar_ = nullptr;
+  std::unique_ptr<TSuspendedTable> table_;
+  TWindowPhase phase_ = TWindowPhase::Loading;
+  HWND hiddenTaskbar_ = nullptr;  // FormCreate hid it: the closing steps show it again
 };
 
 // The one instance, set while it exists.

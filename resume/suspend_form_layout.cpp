@@ -5,8 +5,6 @@
 
 #include "resume/resource.h"
 #include "resume/suspend_form.h"
-#include "store/mok_db.h"
-#include "store/mok_db_view.h"
 #include "ui/controls/bevel.h"
 #include "ui/controls/button.h"
 #include "ui/controls/image.h"
@@ -132,14 +130,4 @@ void TSuspendForm::CreateControls() {
   TBitmapHandle logo(static_cast<HBITMAP>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_RESUME_LOGO), IMAGE_BITMAP, 0, 0, 0)));
   ImageQuellon->SetPicture(std::move(logo));
-
-  dataSuspended = new TMokDb(this);
-  dataSuspended->SetName("dataSuspended");
-  dataSuspended->SetInterlocked(true);
-  dataViewSuspended = new TMokDbView(this);
-  dataViewSuspended->SetName("dataViewSuspended");
-  dataViewSuspended->SetAutoColumns(false);
-  dataViewSuspended->SetRunning(false);
-  dataViewSuspended->SetListView(ListViewSuspended);
-  dataViewSuspended->SetData(dataSuspended);
 }

@@ -1,5 +1,7 @@
 #include "resume/suspended_record.h"
 
+#include <utility>
+
 #include "resume/pid_list.h"
 #include "resume/row_text.h"
 
@@ -35,8 +37,7 @@ std::int32_t RecordState(const std::string& stateField, std::int32_t fallback) {
   return DecimalOrDefault(stateField, fallback);
 }
 
-TSuspendedRow RenderSuspendedRow(const std::vector<std::string>& stored) {
-  std::vector<std::string> fields = stored;
+TSuspendedRow RenderSuspendedRow(std::vector<std::string> fields) {
   fields.resize(SuspendedFieldCount);
   const std::uint64_t pid = HexOrZero(fields[FieldPid]);
   const std::uint64_t cpu = HexOrZero(fields[FieldCpuTime]);
@@ -45,9 +46,15 @@ TSuspendedRow RenderSuspendedRow(const std::vector<std::string>& stored) {
   const auto state = static_cast<std::uint8_t>(RecordState(fields[FieldState], 0) & 0xFF);
 
   TSuspendedRow row;
-  row.caption = fields[FieldProcess];
-  row.subItems = {fields[FieldProduct], ProcessStateText(state),  CpuTimeText(cpu),     KiloText(mem),
-                  KiloText(vm),         fields[FieldDescription], fields[FieldCompany], std::to_string(pid),
-                  fields[FieldPath]};
+  row.caption = std::move(fields[FieldProcess]);
+  row.subItems = {std::move(fields[FieldProduct]),
+                  ProcessStateText(state),
+                  CpuTimeText(cpu),
+                  KiloText(mem),
+                  KiloText(vm),
+                  std::move(fields[FieldDescription]),
+                  std::move(fields[FieldCompany]),
+                  std::to_string(pid),
+                  std::move(fields[FieldPath])};
   return row;
 }

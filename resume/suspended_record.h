@@ -56,7 +56,7 @@ struct TSuspendedRow {
 };
 
 // The row drawn for stored fields (missing fields read as empty texts).
-TSuspendedRow RenderSuspendedRow(const std::vector<std::string>& fields);
+TSuspendedRow RenderSuspendedRow(std::vector<std::string> fields);
 
 // The process id held in field 8 of a record (0 when it is not hexadecimal).
 std::uint32_t RecordPid(const std::string& pidField);

@@ -1,29 +1,17 @@
-// The suspended-process table of TSuspendForm: loading the listed processes
-// into dataSuspended and ending or resuming them.
-
 #include "resume/suspended_table.h"
 
-#include <windows.h>
-// psapi.h needs windows.h first.
-#include <psapi.h>
+#include <utility>
 
-#include "base/unique_handle.h"
-#include "resume/process_actions.h"
+#include "base/fault_point.h"
+#include "core/string_list.h"
+#include "resume/process_system.h"
 #include "resume/safe_closing.h"
-#include "resume/suspend_form.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
-#include "system/entry_points.h"
-#include "system/file_version.h"
-#include "system/processes.h"
-#include "ui/application.h"
+#include "system/file_icons.h"
+#include "ui/controls/list_view.h"
 
 namespace {
-
-using TGetProcessMemoryInfo = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
-std::uint64_t FileTimeValue(const FILETIME& time) {
-  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
 
 // The first entry of the process list with this id; -1 when none.
 int FindProcessEntry(const TStringList& processes, std::int32_t pid) {
@@ -40,98 +28,152 @@ TStringList FieldList(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
-                        std::string& description) {
-  product.clear();
-  company.clear();
-  description = NoVersionDescription;
-  TFileVersionStrings strings;
-  if (!ReadFileVersionStrings(path, strings)) return false;
-  product = strings.productName;
-  company = strings.companyName;
-  description = strings.fileDescription;
-  return true;
+TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids,
+                                 TProcessSystem& system)
+    : list_(list), pids_(std::move(pids)), system_(system) {
+  data_ = new TMokDb(owner);
+  data_->SetName("dataSuspended");
+  data_->SetInterlocked(true);
+  view_ = new TMokDbView(owner);
+  view_->SetName("dataViewSuspended");
+  view_->SetAutoColumns(false);
+  view_->SetRunning(false);
+  view_->SetListView(list_);
+  view_->SetData(data_);
+  // The binding answers the list item by item from the store; the table
+  // answers from its rendered rows instead. A header click re-sorts: the rows
+  // are dropped first, so the repaint inside the sort renders them anew.
+  list_->OnData = [this](TObject*, TListItem& item) { FetchItem(item); };
+  list_->OnDataHint = [this](TObject*, int first, int last) { PrepareRows(first, last); };
+  list_->OnColumnClick = [this](TObject* sender, int column) {
+    DropRows();
+    view_->ColumnClick(sender, column);
+  };
 }
 
-TProcessDetails GatherProcessDetails(std::uint32_t pid, const std::string& path) {
+TSuspendedTable::~TSuspendedTable() {
+  // The list and the store outlive the table (their owner frees them later).
+  list_->OnData = nullptr;
+  list_->OnDataHint = nullptr;
+  list_->OnColumnClick = nullptr;
+}
+
+int TSuspendedTable::RecordCount() const { return data_->RecordCount(); }
+
+TProcessDetails TSuspendedTable::GatherDetails(std::uint32_t pid, const std::string& path) {
   TProcessDetails details;
   details.pid = pid;
   details.path = path;
-  ReadVersionStrings(path, details.product, details.company, details.description);
-  TKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid));
-  if (!process) return details;
-  FILETIME creation{}, exit{}, kernel{}, user{};
-  if (GetProcessTimes(process.Get(), &creation, &exit, &kernel, &user)) {
-    details.kernelTime = FileTimeValue(kernel);
-    details.userTime = FileTimeValue(user);
-  }
-  const auto getMemoryInfo = BindEntry<TGetProcessMemoryInfo>("psapi.dll", "GetProcessMemoryInfo");
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (getMemoryInfo && getMemoryInfo(process.Get(), &counters, sizeof counters)) {
-    details.pagefileUsage = counters.PagefileUsage;
-    details.workingSetSize = counters.WorkingSetSize;
-  }
+  system_.ReadVersionStrings(path, details.product, details.company, details.description);
+  system_.ReadUsage(pid, details);
   return details;
 }
 
-void TSuspendForm::LoadSuspendedProcesses(const std::vector<std::int32_t>& pids) {
-  dataViewSuspended->ClearAll();
+void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
+                           const std::function<void()>& betweenProcesses) {
+  view_->ClearAll();
+  DropRows();
   TStringList processes;
-  ListProcesses(false, true, processes);
+  system_.ListProcesses(processes);
   bool anyListed = false;
-  for (std::int32_t pid : pids) anyListed = anyListed || FindProcessEntry(processes, pid) >= 0;
-  if (anyListed) {
-    // On screen (with the hourglass) while the details are gathered; a list
-    // of processes that have all ended shows no window at all.
-    Show();
-    BringToFront();
-    Application->ProcessMessages();
-  }
-  for (std::int32_t pid : pids) {
+  for (std::int32_t pid : pids_) anyListed = anyListed || FindProcessEntry(processes, pid) >= 0;
+  if (anyListed && onFirstFound) onFirstFound();
+  for (std::int32_t pid : pids_) {
     const int entry = FindProcessEntry(processes, pid);
     if (entry < 0) continue;
     const auto details =
-        GatherProcessDetails(static_cast<std::uint32_t>(processes.Objects(entry)), processes[entry]);
+        GatherDetails(static_cast<std::uint32_t>(processes.Objects(entry)), processes[entry]);
     TStringList fields = FieldList(BuildSuspendedRecord(details));
-    dataViewSuspended->AddRecord(fields);
-    // Version strings may come from a slow disk: keep answering meanwhile (the
-    // action buttons ignore clicks until the table is complete).
-    Application->ProcessMessages();
+    view_->AddRecord(fields);
+    if (betweenProcesses) betweenProcesses();
   }
-  dataViewSuspended->SortBy(FieldCpuTime, false);
-  dataViewSuspended->UpdateView(true, false);
-  StepsAfterLoading();
+  // Dropped before the sort: the sort repaints with the new order.
+  DropRows();
+  view_->SortBy(FieldCpuTime, false);
+  view_->UpdateView(true, false);
 }
 
-void TSuspendForm::ActOnProcesses(bool resumeProcesses, bool terminateProcesses, bool selectedOnly) {
+void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool selectedOnly) {
   std::vector<int> targets;
   if (selectedOnly) {
-    dataViewSuspended->GetSelectedRecords(targets);
+    view_->GetSelectedRecords(targets);
   } else {
-    for (int r = 0; r < dataViewSuspended->RecordCount(); ++r) targets.push_back(r);
+    for (int r = 0; r < view_->RecordCount(); ++r) targets.push_back(r);
   }
   for (int r : targets) {
     TStringList record;
-    dataSuspended->GetRecord(r, record);
+    data_->GetRecord(r, record);
     const std::uint32_t pid = record.Count() > FieldPid ? RecordPid(record[FieldPid]) : 0;
     if (terminateProcesses) {
-      if (TerminateListed(pid)) {
+      if (system_.Terminate(pid)) {
         SafeClosing.RememberEnded(pid);
-        dataViewSuspended->SetValue(r, FieldState, std::to_string(StateTerminated));
+        view_->SetValue(r, FieldState, std::to_string(StateTerminated));
       }
     } else if (resumeProcesses) {
-      if (ResumeListed(pid)) dataViewSuspended->SetValue(r, FieldState, std::to_string(StateRunning));
+      if (system_.Resume(pid)) view_->SetValue(r, FieldState, std::to_string(StateRunning));
     }
   }
   std::vector<int> finished;
-  for (int i = 0; i < dataViewSuspended->RecordCount(); ++i) {
+  for (int i = 0; i < view_->RecordCount(); ++i) {
     std::string state;
-    dataSuspended->GetValue(i, FieldState, state);
+    data_->GetValue(i, FieldState, state);
     const std::int32_t code = RecordState(state, 3);
     if (code == StateRunning || code == StateTerminated) finished.push_back(i);
   }
   if (finished.empty()) return;
-  dataViewSuspended->DeleteRecords(finished);
-  dataViewSuspended->UpdateView(true, true);
+  view_->DeleteRecords(finished);
+  DropRows();  // before the refresh, which rebuilds the order and repaints
+  view_->UpdateView(true, true);
+}
+
+TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
+  FaultAt("show-item");
+  TStringList stored;
+  // One round trip for the whole record; a record that is gone (the list may
+  // ask while a removal runs) draws as an empty row.
+  data_->TryGetRecord(recordIndex, stored);
+  ++recordReads_;
+  std::vector<std::string> fields;
+  fields.reserve(SuspendedFieldCount);
+  for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
+  TDrawnRow drawn;
+  drawn.row = RenderSuspendedRow(std::move(fields));
+  drawn.image = icons_ ? icons_->IconForProcessPath(drawn.row.subItems[FieldPath - 1]) : -1;
+  return drawn;
+}
+
+void TSuspendedTable::ShowRecord(TListItem& item, int recordIndex) {
+  const TDrawnRow drawn = RenderRecord(recordIndex);
+  item.Caption = drawn.row.caption;
+  item.SubItems.Clear();
+  for (const auto& text : drawn.row.subItems) item.SubItems.Add(text);
+  item.ImageIndex = drawn.image;
+}
+
+const TSuspendedTable::TDrawnRow* TSuspendedTable::RowOfItem(int itemIndex) {
+  // The list may still show an older count while a batch of changes runs.
+  if (itemIndex < 0 || itemIndex >= static_cast<int>(rows_.size())) return nullptr;
+  auto& slot = rows_[static_cast<std::size_t>(itemIndex)];
+  if (!slot) slot = RenderRecord(view_->RecordOfItem(itemIndex));
+  return &*slot;
+}
+
+void TSuspendedTable::FetchItem(TListItem& item) {
+  item.Caption.clear();
+  item.SubItems.Clear();
+  item.ImageIndex = -1;
+  const TDrawnRow* drawn = RowOfItem(item.Index());
+  if (!drawn) return;
+  item.Caption = drawn->row.caption;
+  for (const auto& text : drawn->row.subItems) item.SubItems.Add(text);
+  item.ImageIndex = drawn->image;
+}
+
+void TSuspendedTable::PrepareRows(int first, int last) {
+  for (int i = first; i <= last; ++i)
+    if (!RowOfItem(i)) break;
+}
+
+void TSuspendedTable::DropRows() {
+  rows_.assign(static_cast<std::size_t>(data_->RecordCount()), std::nullopt);
 }

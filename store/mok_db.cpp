@@ -85,7 +85,16 @@ void TMokDb::GetValue(int recordIndex, int fieldIndex, std::string& value) const
 
 void TMokDb::GetRecord(int recordIndex, TStringList& values) const {
   TMokDbLock lock(*this);
-  for (int f = 0; f < FieldCount(); ++f) values.Add(Column(f).Get(recordIndex));
+  const int fields = fieldNames_->Count();
+  for (int f = 0; f < fields; ++f) values.Add(Column(f).Get(recordIndex));
+}
+
+bool TMokDb::TryGetRecord(int recordIndex, TStringList& values) const {
+  TMokDbLock lock(*this);
+  if (fieldColumns_.empty() || recordIndex < 0 || recordIndex >= fieldColumns_.front()->Count()) return false;
+  const int fields = fieldNames_->Count();
+  for (int f = 0; f < fields; ++f) values.Add(Column(f).Get(recordIndex));
+  return true;
 }
 
 void TMokDb::MarkDeleted(const std::vector<int>& recordIndices) {

@@ -55,6 +55,10 @@ class TMokDb : public TComponent {
   // Appends every value of record `recordIndex` to `values` (not cleared first).
   // Throws like GetValue.
   void GetRecord(int recordIndex, TStringList& values) const;
+  // Appends every value of record `recordIndex` when the store holds it; false
+  // (nothing appended) otherwise. One hold of the lock, taken once: a reader
+  // that draws many records pays one round trip per record.
+  bool TryGetRecord(int recordIndex, TStringList& values) const;
   // Writes DeletedMarker into field 0 of each listed record (indices beyond
   // the records are ignored). A store without fields gains the field "delete".
   void MarkDeleted(const std::vector<int>& recordIndices);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/component.h"
 
@@ -22,9 +23,10 @@ class TApplication : public TComponent {
 
   // Creates a form owned by the application; the first one becomes the main
   // form before its OnCreate runs (so a close during OnCreate ends the application).
-  template <typename Form>
-  Form* CreateForm() {
-    Form* form = new Form(this);
+  // `args` follow the owner into the form's constructor.
+  template <typename Form, typename... Args>
+  Form* CreateForm(Args&&... args) {
+    Form* form = new Form(this, std::forward<Args>(args)...);
     AdoptForm(form);
     return form;
   }

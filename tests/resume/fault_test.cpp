@@ -27,6 +27,7 @@
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_view.h"
+#include "units_environment.h"
 #include "victims.h"
 
 namespace {
@@ -326,14 +327,6 @@ TEST_F(ResumeFaults, ASettingsKeyThatCannotBeWrittenLeavesThePoliciesOffButTakes
 }
 
 // The unit start-ups of resume, once for the whole test program.
-class ResumeUnitsEnvironment : public testing::Environment {
- public:
-  void SetUp() override { units_ = std::make_unique<TResumeUnits>(); }
-  void TearDown() override { units_.reset(); }
-
- private:
-  std::unique_ptr<TResumeUnits> units_;
-};
 const auto* const unitsEnvironment = testing::AddGlobalTestEnvironment(new ResumeUnitsEnvironment);
 
 }  // namespace

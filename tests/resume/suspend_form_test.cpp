@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "list_items.h"
 #include "policy_values.h"
+#include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
 #include "resume/suspended_record.h"
+#include "resume/suspended_table.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/entry_points.h"
@@ -23,6 +26,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/list_view.h"
 #include "ui/controls/memo.h"
+#include "units_environment.h"
 #include "victims.h"
 
 namespace {
@@ -46,39 +50,6 @@ FARPROC CountingResolver(const char* module, const char* name) {
   return SystemEntryResolver(module, name);
 }
 
-std::string ItemText(TListView* list, int item, int column) {
-  char text[1024] = {};
-  LVITEMA lvi{};
-  lvi.iSubItem = column;
-  lvi.pszText = text;
-  lvi.cchTextMax = sizeof text;
-  SendMessageA(list->Handle(), LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lvi));
-  return text;
-}
-
-std::vector<std::string> Row(TListView* list, int item) {
-  std::vector<std::string> row;
-  for (int column = 0; column < 10; ++column) row.push_back(ItemText(list, item, column));
-  return row;
-}
-
-int ItemCount(TListView* list) {
-  return static_cast<int>(SendMessageA(list->Handle(), LVM_GETITEMCOUNT, 0, 0));
-}
-
-// The item that shows process `pid`, or -1.
-int ItemOfPid(TListView* list, DWORD pid) {
-  for (int i = 0; i < ItemCount(list); ++i)
-    if (ItemText(list, i, FieldPid) == std::to_string(pid)) return i;
-  return -1;
-}
-
-std::string PidList(const std::vector<DWORD>& pids) {
-  std::string list = "/";
-  for (size_t i = 0; i < pids.size(); ++i) list += (i ? ";" : "") + std::to_string(pids[i]);
-  return list;
-}
-
 class SuspendFormTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -92,8 +63,7 @@ class SuspendFormTest : public testing::Test {
     CloseSettings();
   }
   TSuspendForm* Create(const std::string& pidList) {
-    PidListArgument = pidList;
-    form_ = Application->CreateForm<TSuspendForm>();
+    form_ = Application->CreateForm<TSuspendForm>(ParsePidList(pidList));
     return form_;
   }
 
@@ -107,8 +77,8 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   // 999999 runs nowhere: skipped without a message.
   TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), 999999, plain.Pid()}));
 
-  EXPECT_TRUE(ProcessListGiven);
-  ASSERT_FALSE(form->Closed());
+  EXPECT_TRUE(form->Table().ListGiven());
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
   EXPECT_EQ(form->dataSuspended->RecordCount(), 3);
   TListView* list = form->ListViewSuspended;
   ASSERT_EQ(ItemCount(list), 3);
@@ -175,33 +145,6 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   GetWindowTextA(form->MemoSuspend->Handle(), memo, sizeof memo);
   EXPECT_STREQ(memo, IntroText);
   for (auto* victim : {&alpha, &beta, &plain}) EXPECT_FALSE(victim->Beating(300));
-}
-
-TEST_F(SuspendFormTest, SortsItsRecordsByCpuTimeDescending) {
-  // Under Wine every process reports the caller's CPU time, so the order is
-  // shown over the table's own records.
-  TVictim alpha("victim_alpha.exe");
-  ASSERT_TRUE(alpha.Suspend());
-  TSuspendForm* form = Create(PidList({alpha.Pid()}));
-  ASSERT_FALSE(form->Closed());
-  TMokDbView* view = form->dataViewSuspended;
-  view->ClearAll();
-  for (std::uint64_t seconds : {15, 3725, 16, 90061, 59}) {
-    TProcessDetails details;
-    details.pid = alpha.Pid();
-    details.path = "C:\\x\\p" + std::to_string(seconds) + ".exe";
-    details.userTime = seconds * 10000000;
-    const auto built = BuildSuspendedRecord(details);
-    TStringList fields;
-    for (const auto& field : built) fields.Add(field);
-    view->AddRecord(fields);
-  }
-  view->SortBy(FieldCpuTime, false);
-  view->UpdateView(true, false);
-  std::vector<std::string> shown;
-  for (int i = 0; i < ItemCount(form->ListViewSuspended); ++i)
-    shown.push_back(ItemText(form->ListViewSuspended, i, FieldCpuTime));
-  EXPECT_EQ(shown, (std::vector<std::string>{"01:01:01", "01:02:05", "00:00:59", "00:00:16", "00:00:15"}));
 }
 
 TEST_F(SuspendFormTest, ResumeWakesTheSelectedProcessWithTenCallsAndDropsItsRow) {
@@ -340,7 +283,8 @@ TEST_F(SuspendFormTest, NoListOrOnlyEndedProcessesShowNothingButStillRestore) {
   Write(SavedTaskMgr, 0);
   Write(Guard, 1);
   TSuspendForm* form = Create("/");
-  EXPECT_FALSE(ProcessListGiven);
+  EXPECT_FALSE(form->Table().ListGiven());
+  EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
   EXPECT_TRUE(form->Closed());
   EXPECT_FALSE(form->LockedDown);
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);  // the closing steps restored
@@ -354,8 +298,8 @@ TEST_F(SuspendFormTest, NoListOrOnlyEndedProcessesShowNothingButStillRestore) {
   }
   Write(TaskMgrPolicy, 1);
   form_ = Create(PidList({ended, 999999}));
-  EXPECT_TRUE(ProcessListGiven);
-  EXPECT_TRUE(form_->Closed());
+  EXPECT_TRUE(form_->Table().ListGiven());
+  EXPECT_EQ(form_->Phase(), TWindowPhase::Closed);
   EXPECT_FALSE(form_->LockedDown);  // never shown, so never activated
   EXPECT_FALSE(IsWindowVisible(form_->Handle()));
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);
@@ -397,15 +341,119 @@ TEST_F(SuspendFormTest, AccessKeysPressTheButtons) {
   EXPECT_TRUE(beta.Beating());
 }
 
-// The unit start-ups of resume, once for the whole test program.
-class ResumeUnitsEnvironment : public testing::Environment {
- public:
-  void SetUp() override { units_ = std::make_unique<TResumeUnits>(); }
-  void TearDown() override { units_.reset(); }
+TEST_F(SuspendFormTest, EndProcessOnSeveralSelectedRowsEndsThemAllAndKeepsTheRest) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe");
+  for (auto* victim : {&alpha, &beta, &gamma}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid()}));
+  TListView* list = form->ListViewSuspended;
+  list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
+  list->SetSelected(ItemOfPid(list, gamma.Pid()), true);
+  form->ButtonTerminate->PerformClick();
 
- private:
-  std::unique_ptr<TResumeUnits> units_;
-};
+  for (auto* victim : {&alpha, &gamma}) {
+    DWORD exitCode = 99;
+    ASSERT_TRUE(victim->Ends(5000, exitCode)) << victim->Pid();
+    EXPECT_EQ(exitCode, 0u);
+  }
+  ASSERT_EQ(ItemCount(list), 1);
+  EXPECT_EQ(ItemOfPid(list, beta.Pid()), 0);
+  EXPECT_EQ(ItemText(list, 0, FieldState), "Suspended");
+  EXPECT_FALSE(beta.Beating(300));
+  EXPECT_EQ(form->Phase(), TWindowPhase::Shown);
+  EXPECT_TRUE(IsWindowEnabled(form->ButtonTerminate->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form->ButtonResume->Handle()));
+  form->ButtonExit->PerformClick();
+  EXPECT_TRUE(beta.Beating());
+}
+
+// Handles messages until the window has closed or two seconds have passed.
+bool ClosesSoon(TSuspendForm* form) {
+  const DWORD deadline = GetTickCount() + 2000;
+  while (form->Phase() != TWindowPhase::Closed && GetTickCount() < deadline) {
+    Application->ProcessMessages();
+    Sleep(10);
+  }
+  return form->Phase() == TWindowPhase::Closed;
+}
+
+TEST_F(SuspendFormTest, AltF4ClosesTheWindowLikeExit) {
+  const struct {
+    const char* request;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } requests[] = {
+      {"the window menu's Close", WM_SYSCOMMAND, SC_CLOSE, 0},
+      {"the key Alt+F4", WM_SYSKEYDOWN, VK_F4, 1 << 29},
+  };
+  for (const auto& r : requests) {
+    Write(TaskMgrPolicy, 0);  // the user's own value
+    TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+    for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+    TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid()}));
+    Application->ProcessMessages();
+    ASSERT_TRUE(form->LockedDown) << r.request;
+    ASSERT_EQ(Read(Guard), 1u) << r.request;
+
+    PostMessageA(form->Handle(), r.message, r.wParam, r.lParam);
+    EXPECT_TRUE(ClosesSoon(form)) << r.request;
+    EXPECT_FALSE(IsWindowVisible(form->Handle())) << r.request;
+    EXPECT_TRUE(alpha.Beating()) << r.request;
+    EXPECT_TRUE(beta.Beating()) << r.request;
+    EXPECT_EQ(Read(TaskMgrPolicy), 0u) << r.request;
+    EXPECT_EQ(Read(LogoffPolicy), 0u) << r.request;
+    EXPECT_EQ(Read(Guard), 0u) << r.request;
+    form_->Free();
+    form_ = nullptr;
+    Application->ResetRun();
+  }
+}
+
+TEST_F(SuspendFormTest, TheNineKeyCombinationsAreTakenWhileTheWindowIsUpAndFreeAfter) {
+  const struct {
+    const char* keys;
+    UINT modifiers;
+    UINT key;
+  } combinations[] = {
+      {"Alt+Tab", MOD_ALT, VK_TAB},
+      {"Shift+Alt+Tab", MOD_ALT | MOD_SHIFT, VK_TAB},
+      {"Ctrl+Esc", MOD_CONTROL, VK_ESCAPE},
+      {"Shift+Ctrl+Esc", MOD_CONTROL | MOD_SHIFT, VK_ESCAPE},
+      {"Ctrl+Alt+Esc", MOD_ALT | MOD_CONTROL, VK_ESCAPE},
+      {"Alt+Space", MOD_ALT, VK_SPACE},
+      {"Win+D", MOD_WIN, 'D'},
+      {"Win+L", MOD_WIN, 'L'},
+      {"Win+M", MOD_WIN, 'M'},
+  };
+  // Another program's window asks for each combination.
+  HWND other = CreateWindowExA(0, "STATIC", "other", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid()}));
+  Application->ProcessMessages();
+  ASSERT_TRUE(form->LockedDown);
+  int id = 1;
+  for (const auto& c : combinations) {
+    const bool taken = !RegisterHotKey(other, id, c.modifiers, c.key);
+    EXPECT_TRUE(taken) << c.keys << " is free while the window is up";
+    if (!taken) UnregisterHotKey(other, id);
+    ++id;
+  }
+
+  form->ButtonExit->PerformClick();
+  form_->Free();  // resume ends: its window goes, and the combinations with it
+  form_ = nullptr;
+  id = 1;
+  for (const auto& c : combinations) {
+    EXPECT_TRUE(RegisterHotKey(other, id, c.modifiers, c.key)) << c.keys << " is still taken after";
+    UnregisterHotKey(other, id++);
+  }
+  DestroyWindow(other);
+  EXPECT_TRUE(alpha.Beating());
+}
+
+// The unit start-ups of resume, once for the whole test program.
 const auto* const unitsEnvironment = testing::AddGlobalTestEnvironment(new ResumeUnitsEnvironment);
 
 }  // namespace

@@ -3,18 +3,20 @@
 // every running process but itself as the list), repaints the list once and
 // counts the lock's acquisitions during that paint, then leaves through Exit.
 //   row_lock_bench OUT
-// OUT gets "records <n> rows <drawn> fetches <n> acquisitions <n>".
+// OUT gets "records <n> rows <drawn> acquisitions <n>".
 
 #include <windows.h>
 // tlhelp32.h builds on windows.h.
 #include <tlhelp32.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 
+#include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
+#include "resume/suspended_record.h"
+#include "resume/suspended_table.h"
 #include "store/db_mutex.h"
 #include "store/mok_db_view.h"
 #include "system/settings.h"
@@ -45,29 +47,25 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   TResumeUnits units;
   OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath);
-  PidListArgument = EveryOtherProcess();
-  TSuspendForm* form = Application->CreateForm<TSuspendForm>();
+  TSuspendForm* form = Application->CreateForm<TSuspendForm>(ParsePidList(EveryOtherProcess()));
   Application->ProcessMessages();
 
-  std::set<int> drawnRecords;
-  int fetches = 0;
-  TMokDbView* view = form->dataViewSuspended;
-  const TMokShowItemEvent showItem = view->OnShowItem;
-  view->OnShowItem = [&](TObject* sender, TListItem& item, TMokDbView* v, int record) {
-    drawnRecords.insert(record);
-    ++fetches;
-    showItem(sender, item, v, record);
-  };
+  const TSuspendedTable& table = form->Table();
   const HWND list = form->ListViewSuspended->Handle();
+  // A header click re-sorts and drops the rendered rows; hidden meanwhile, the
+  // list draws nothing until the measured paint, which renders every row it shows.
+  ShowWindow(list, SW_HIDE);
+  form->ListViewSuspended->OnColumnClick(form->ListViewSuspended, FieldPid);
+  ShowWindow(list, SW_SHOW);
+  ValidateRect(list, nullptr);
+  const int readsBefore = table.RecordReads();
   const unsigned long before = DbMutexAcquisitions();
   RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const unsigned long acquisitions = DbMutexAcquisitions() - before;
-  view->OnShowItem = showItem;
-
+  const int rows = table.RecordReads() - readsBefore;
   FILE* out = std::fopen(argv[1], "w");
   if (out) {
-    std::fprintf(out, "records %d rows %d fetches %d acquisitions %lu\n", view->RecordCount(),
-                 static_cast<int>(drawnRecords.size()), fetches, acquisitions);
+    std::fprintf(out, "records %d rows %d acquisitions %lu\n", table.RecordCount(), rows, acquisitions);
     std::fclose(out);
   }
   // Exit restores the shell policies that the first activation switched on.

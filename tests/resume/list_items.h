@@ -1,0 +1,19 @@
+#pragma once
+// What the emergency window's list shows, read through the list view's own
+// messages (so an owner-data list answers as it does for a paint).
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class TListView;
+
+std::string ItemText(TListView* list, int item, int column);
+// The ten texts of one row.
+std::vector<std::string> Row(TListView* list, int item);
+int ItemCount(TListView* list);
+// The item that shows process `pid`, or -1.
+int ItemOfPid(TListView* list, DWORD pid);
+// "/id;id;..." as QL hands it over.
+std::string PidList(const std::vector<DWORD>& pids);

@@ -1,0 +1,181 @@
+// The emergency window over a stand-in system (TFakeProcessSystem) under Wine:
+// what Wine cannot show with real processes (their CPU times), how often a
+// drawn row takes the store lock, and clicks that arrive at the wrong time.
+
+#include <windows.h>
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_process_system.h"
+#include "list_items.h"
+#include "policy_values.h"
+#include "resume/startup.h"
+#include "resume/suspend_form.h"
+#include "resume/suspended_record.h"
+#include "resume/suspended_table.h"
+#include "store/db_mutex.h"
+#include "system/settings.h"
+#include "ui/application.h"
+#include "ui/controls/button.h"
+#include "ui/controls/list_view.h"
+#include "units_environment.h"
+
+namespace {
+
+// CPU seconds chosen so that text order, numeric order and the hours shown
+// (taken modulo 24) all differ: 90061 s is 1 day 01:01:01.
+std::vector<TFakeProcess> FiveProcesses() {
+  return {{101, "C:\\apps\\p101.exe", 15},
+          {102, "C:\\apps\\p102.exe", 3725},
+          {103, "C:\\apps\\p103.exe", 16},
+          {104, "C:\\apps\\p104.exe", 90061},
+          {105, "C:\\apps\\p105.exe", 59}};
+}
+
+std::vector<std::string> Column(TListView* list, int column) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < ItemCount(list); ++i) texts.push_back(ItemText(list, i, column));
+  return texts;
+}
+
+class SuspendedTableTest : public testing::Test {
+ protected:
+  void SetUp() override { OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath); }
+  void TearDown() override {
+    if (form_) form_->Free();
+    CloseSettings();
+  }
+  TSuspendForm* Create(const std::vector<std::int32_t>& pids) {
+    form_ = Application->CreateForm<TSuspendForm>(pids, system_);
+    return form_;
+  }
+
+  TPolicyValuesGuard values_;
+  TFakeProcessSystem system_{FiveProcesses()};
+  TSuspendForm* form_ = nullptr;
+};
+
+TEST_F(SuspendedTableTest, LoadingSortsTheRowsByCpuTimeMostFirst) {
+  // 999 runs nowhere and is skipped; the list order is not the CPU order.
+  TSuspendForm* form = Create({101, 102, 999, 103, 104, 105});
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  TListView* list = form->ListViewSuspended;
+  EXPECT_EQ(Column(list, FieldCpuTime),
+            (std::vector<std::string>{"01:01:01", "01:02:05", "00:00:59", "00:00:16", "00:00:15"}));
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"104", "102", "105", "103", "101"}));
+  EXPECT_EQ(Row(list, 0),
+            (std::vector<std::string>{"p104.exe", "Fake Suite", "Suspended", "01:01:01", "1024 K", "2048 K",
+                                      "fake process", "Fake Works", "104", "C:\\apps\\p104.exe"}));
+  form->ButtonExit->PerformClick();
+  EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
+  EXPECT_EQ(system_.resumed.size(), 5u);  // everything listed is woken on the way out
+}
+
+TEST_F(SuspendedTableTest, ADrawnRowTakesTheStoreLockOnceAndAChangeDrawsItAnew) {
+  TSuspendForm* form = Create({101, 102, 103, 104, 105});
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  TListView* list = form->ListViewSuspended;
+  const HWND listWindow = list->Handle();
+  // Hidden, the list paints nothing by itself: only the reads below ask for rows.
+  ShowWindow(listWindow, SW_HIDE);
+  // A header click re-sorts (by PID, ascending): the rows drawn before are stale.
+  list->OnColumnClick(list, FieldPid);
+
+  struct Read {
+    int item;
+    unsigned long acquisitions;
+  } reads[] = {{0, 1}, {0, 0}, {3, 1}, {3, 0}};
+  for (const Read& read : reads) {
+    const unsigned long before = DbMutexAcquisitions();
+    const auto row = Row(list, read.item);  // ten requests, one per cell
+    EXPECT_EQ(DbMutexAcquisitions() - before, read.acquisitions) << "item " << read.item;
+    EXPECT_EQ(row[FieldPid], std::to_string(101 + read.item));
+  }
+
+  // A whole paint after another re-sort: each of the five rows read once.
+  list->OnColumnClick(list, FieldPid);  // the same column again: descending
+  ShowWindow(listWindow, SW_SHOW);
+  ValidateRect(listWindow, nullptr);
+  unsigned long before = DbMutexAcquisitions();
+  RedrawWindow(listWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(DbMutexAcquisitions() - before, 5u);
+  before = DbMutexAcquisitions();
+  RedrawWindow(listWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(DbMutexAcquisitions() - before, 0u);
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"105", "104", "103", "102", "101"}));
+
+  // Removing rows draws the rest from the store again, in their new places.
+  list->SetSelected(ItemOfPid(list, 104), true);
+  list->SetSelected(ItemOfPid(list, 102), true);
+  form->ButtonTerminate->PerformClick();
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"105", "103", "101"}));
+}
+
+TEST_F(SuspendedTableTest, ClicksAndCloseRequestsQueuedWhileLoadingDoNothing) {
+  TSuspendForm* form = nullptr;
+  int posted = 0;
+  system_.onReadUsage = [&](std::uint32_t) {
+    if (posted++ > 0 || !SuspendForm) return;
+    form = SuspendForm;
+    for (TButton* button : {form->ButtonTerminate, form->ButtonResume, form->ButtonExit})
+      PostMessageA(button->Handle(), BM_CLICK, 0, 0);
+    PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  };
+  Create({101, 102, 103});
+  ASSERT_EQ(form, form_);  // the clicks were queued while the table was gathered
+  Application->ProcessMessages();
+  EXPECT_EQ(form->Phase(), TWindowPhase::Shown);
+  EXPECT_FALSE(form->Closed());
+  EXPECT_EQ(ItemCount(form->ListViewSuspended), 3);
+  EXPECT_TRUE(system_.terminated.empty());
+  EXPECT_TRUE(system_.resumed.empty());
+
+  // The same close request once the window is shown closes it.
+  PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
+  EXPECT_EQ(system_.resumed.size(), 3u);
+}
+
+TEST_F(SuspendedTableTest, AClickQueuedDuringAnActionRunsAfterItNotInsideIt) {
+  TSuspendForm* form = Create({101, 102, 103});
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  system_.onTerminate = [&](std::uint32_t) { PostMessageA(form->ButtonResume->Handle(), BM_CLICK, 0, 0); };
+  bool inEndProcess = false;
+  int resumeClicks = 0;
+  int resumeClicksInsideEndProcess = 0;
+  const auto endProcess = form->ButtonTerminate->OnClick;
+  const auto resume = form->ButtonResume->OnClick;
+  form->ButtonTerminate->OnClick = [&](TObject* sender) {
+    inEndProcess = true;
+    endProcess(sender);
+    inEndProcess = false;
+  };
+  form->ButtonResume->OnClick = [&](TObject* sender) {
+    ++resumeClicks;
+    if (inEndProcess) ++resumeClicksInsideEndProcess;
+    resume(sender);
+  };
+
+  TListView* list = form->ListViewSuspended;
+  list->SetSelected(ItemOfPid(list, 102), true);
+  form->ButtonTerminate->PerformClick();
+  EXPECT_EQ(system_.terminated, (std::vector<std::uint32_t>{102}));
+  Application->ProcessMessages();
+  EXPECT_EQ(resumeClicks, 1);
+  EXPECT_EQ(resumeClicksInsideEndProcess, 0);
+  EXPECT_TRUE(system_.resumed.empty());  // the removal cleared the selection: nothing to wake
+  EXPECT_EQ(ItemCount(list), 2);
+}
+
+// The unit start-ups of resume, once for the whole test program.
+const auto* const unitsEnvironment = testing::AddGlobalTestEnvironment(new ResumeUnitsEnvironment);
+
+}  // namespace
