@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "resume/safe_closing.h"
+#include "resume/exit_status.h"
 #include "resume/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -11,8 +11,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TResumeUnits units;
     return RunResume(GetCommandLineA());
   } catch (...) {
-    // A fault outside the window's run (the unit start-ups, the command line).
-    SafeClosing.Run();
+    // A fault outside the window's run (the unit start-ups, the command line),
+    // before any process was acted on: the status tells QL to wake its list.
     return ResumeFault;
   }
 }

@@ -5,8 +5,6 @@
 #include "resume/process_actions.h"
 #include "resume/shell_policies.h"
 
-TSafeClosing SafeClosing;
-
 void TSafeClosing::Begin(const std::vector<std::int32_t>& pids) {
   given_.assign(pids.begin(), pids.end());
   ended_.clear();

@@ -3,6 +3,8 @@
 // listed process woken, the shell policies back, the guard 0, the taskbar shown.
 // It keeps its own copy of what it needs (the given process ids, the ones ended
 // on purpose, the hidden taskbar), so it works without the window or the store.
+// The start-up owns the one record of a run and hands it to the window, which
+// tells it what it ended and hid.
 
 #include <windows.h>
 
@@ -27,6 +29,3 @@ class TSafeClosing {
   std::vector<std::uint32_t> ended_;
   HWND hiddenTaskbar_ = nullptr;
 };
-
-// The one safe closing of the process, filled by the start-up, the window and its table.
-extern TSafeClosing SafeClosing;

@@ -41,10 +41,10 @@ namespace {
 // message loop only while the window is shown. The form goes at the end of the
 // run, as it would with the application object. Faults of handlers come out of
 // here as exceptions (the application raises them again in its loops).
-TResumeExitStatus RunEmergencyWindow(const std::vector<std::int32_t>& pids) {
+TResumeExitStatus RunEmergencyWindow(const std::vector<std::int32_t>& pids, TSafeClosing& safeClosing) {
   Application->ResetRun();
   Application->SetTitle("Quellon Emergency Task Manager");
-  TSuspendForm* form = Application->CreateForm<TSuspendForm>(pids);
+  TSuspendForm* form = Application->CreateForm<TSuspendForm>(pids, &safeClosing);
   if (form->Phase() == TWindowPhase::Shown) Application->Run();
   Application->RaisePendingFault();  // one caught after the last pass of a loop
   // The loop can also end by a quit message of someone else: the list is still resume's to wake.
@@ -56,8 +56,8 @@ TResumeExitStatus RunEmergencyWindow(const std::vector<std::int32_t>& pids) {
 
 // After a fault the window is not continued: the safe closing runs, then the
 // window goes if it still can (its destruction may fail in a broken state).
-TResumeExitStatus CloseAfterFault(TResumeExitStatus status) {
-  SafeClosing.Run();
+TResumeExitStatus CloseAfterFault(TResumeExitStatus status, TSafeClosing& safeClosing) {
+  safeClosing.Run();
   try {
     if (auto* form = SuspendForm) {
       ShowWindow(form->Handle(), SW_HIDE);
@@ -90,14 +90,15 @@ int RunResume(const std::string& commandLine) {
   // The ids are kept apart from the window and its store, so the safe closing
   // can wake them whatever state a fault leaves those in.
   const std::vector<std::int32_t> pids = ParsePidList(ArgumentAt(arguments, 1));
-  SafeClosing.Begin(pids);
+  TSafeClosing safeClosing;
+  safeClosing.Begin(pids);
   TResumeExitStatus status = ResumeDone;
   try {
-    status = RunEmergencyWindow(pids);
+    status = RunEmergencyWindow(pids, safeClosing);
   } catch (const EWindowCreationError&) {
-    status = CloseAfterFault(ResumeNoWindow);
+    status = CloseAfterFault(ResumeNoWindow, safeClosing);
   } catch (...) {
-    status = CloseAfterFault(ResumeFault);
+    status = CloseAfterFault(ResumeFault, safeClosing);
   }
   if (guiMutex) ReleaseMutex(guiMutex.Get());
   CloseSettings();

@@ -78,12 +78,13 @@ std::string VersionLine() {
 
 }  // namespace
 
-TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system)
-    : TForm(owner, SuspendFormArgs()) {
+TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system,
+                           TSafeClosing* safeClosing)
+    : TForm(owner, SuspendFormArgs()), safeClosing_(safeClosing) {
   SuspendForm = this;
   try {
     CreateControls();
-    table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(pids), system);
+    table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(pids), system, safeClosing);
     dataSuspended = table_->Data();
     dataViewSuspended = table_->View();
     BindEvents();
@@ -93,8 +94,8 @@ TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TP
   }
 }
 
-TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids)
-    : TSuspendForm(owner, std::move(pids), Win32ProcessSystem()) {}
+TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TSafeClosing* safeClosing)
+    : TSuspendForm(owner, std::move(pids), Win32ProcessSystem(), safeClosing) {}
 
 TSuspendForm::~TSuspendForm() {
   if (SuspendForm == this) SuspendForm = nullptr;
@@ -198,7 +199,7 @@ void TSuspendForm::FormClose(TObject*, TCloseAction& action) {
   ActOnProcesses(true, false, false);
   // Nothing resume hid may stay hidden after it ends.
   if (hiddenTaskbar_) SetTaskbarVisible(true);
-  SafeClosing.ForgetHiddenTaskbar();
+  if (safeClosing_) safeClosing_->ForgetHiddenTaskbar();
   phase_ = TWindowPhase::Closed;
 }
 
@@ -269,7 +270,7 @@ void TSuspendForm::SetTaskbarVisible(bool visible) {
   // synchronous show or hide would wait for it for ever.
   ShowWindowAsync(taskbar, visible ? SW_SHOWNA : SW_HIDE);
   hiddenTaskbar_ = visible ? nullptr : taskbar;
-  if (!visible) SafeClosing.RememberHiddenTaskbar(taskbar);
+  if (!visible && safeClosing_) safeClosing_->RememberHiddenTaskbar(taskbar);
 }
 
 void TSuspendForm::BlockSystemHotkeys() {

@@ -28,6 +28,7 @@ class TMokDbView;
 class TMokFileIcons;
 class TPanel;
 class TProcessSystem;
+class TSafeClosing;
 class TSuspendedTable;
 
 // Background of the window and of its panels, memo and list: a very dark green.
@@ -50,8 +51,11 @@ class TSuspendForm : public TForm {
  public:
   // `pids`: the process ids of the command line, in their order. The table asks
   // the system about them through `system`.
-  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system);
-  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids);
+  // safeClosing (when given) is told what the window ends and hides, for the
+  // closing that must run however resume ends.
+  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system,
+               TSafeClosing* safeClosing = nullptr);
+  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TSafeClosing* safeClosing = nullptr);
   ~TSuspendForm() override;
   QUELLON_CLASS_INFO(TSuspendForm, TForm)
 
@@ -126,7 +130,8 @@ class TSuspendForm : public TForm {
 
   std::unique_ptr<TSuspendedTable> table_;
   TWindowPhase phase_ = TWindowPhase::Loading;
-  HWND hiddenTaskbar_ = nullptr;  // FormCreate hid it: the closing steps show it again
+  HWND hiddenTaskbar_ = nullptr;         // FormCreate hid it: the closing steps show it again
+  TSafeClosing* safeClosing_ = nullptr;  // told of the taskbar it hides (null in tests of the window alone)
 };
 
 // The one instance, set while it exists.

@@ -29,8 +29,8 @@ TStringList FieldList(const std::vector<std::string>& fields) {
 }  // namespace
 
 TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids,
-                                 TProcessSystem& system)
-    : list_(list), pids_(std::move(pids)), system_(system) {
+                                 TProcessSystem& system, TSafeClosing* safeClosing)
+    : list_(list), pids_(std::move(pids)), system_(system), safeClosing_(safeClosing) {
   data_ = new TMokDb(owner);
   data_->SetName("dataSuspended");
   data_->SetInterlocked(true);
@@ -106,7 +106,7 @@ void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool 
     const std::uint32_t pid = record.Count() > FieldPid ? RecordPid(record[FieldPid]) : 0;
     if (terminateProcesses) {
       if (system_.Terminate(pid)) {
-        SafeClosing.RememberEnded(pid);
+        if (safeClosing_) safeClosing_->RememberEnded(pid);
         view_->SetValue(r, FieldState, std::to_string(StateTerminated));
       }
     } else if (resumeProcesses) {

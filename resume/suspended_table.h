@@ -26,12 +26,15 @@ class TMokDbView;
 class TMokFileIcons;
 class TObject;
 class TProcessSystem;
+class TSafeClosing;
 
 class TSuspendedTable {
  public:
   // Makes the store and its binding as components of `owner` (named
   // "dataSuspended" and "dataViewSuspended") and binds them to `list`.
-  TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids, TProcessSystem& system);
+  // safeClosing (may be null) is told of every process the table ends.
+  TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids, TProcessSystem& system,
+                  TSafeClosing* safeClosing = nullptr);
   ~TSuspendedTable();
   TSuspendedTable(const TSuspendedTable&) = delete;
   TSuspendedTable& operator=(const TSuspendedTable&) = delete;
@@ -78,6 +81,7 @@ class TSuspendedTable {
   TListView* list_ = nullptr;
   std::vector<std::int32_t> pids_;
   TProcessSystem& system_;
+  TSafeClosing* safeClosing_;
   TMokFileIcons* icons_ = nullptr;
   // Rendered rows by item index, sized to the record count when last dropped.
   std::vector<std::optional<TDrawnRow>> rows_;
