@@ -56,8 +56,6 @@ void DisarmActivationHotkey(HWND window) {
   HotkeyArmed = false;
 }
 
-void LowerAsciiName(wchar_t* name) { LowerAsciiInPlace(name); }
-
 bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
   if (processId <= 4) return true;
   if (processId == ::GetCurrentProcessId()) return true;
@@ -81,7 +79,7 @@ void SuspendSweep(ActivationCommandLine& commandLine) {
     wchar_t lowerName[MAX_PATH];
     std::wcsncpy(lowerName, entry.szExeFile, MAX_PATH - 1);
     lowerName[MAX_PATH - 1] = L'\0';
-    LowerAsciiName(lowerName);
+    LowerAsciiInPlace(lowerName);
     if (std::wcscmp(lowerName, L"ctfmon.exe") == 0) {
       EndTextInputHelper(entry.th32ProcessID);
       continue;

@@ -29,9 +29,6 @@ void DisarmActivationHotkey(HWND window);
 // system images by exact lowered name and the first "taskmgr.exe" of the sweep.
 bool IsSparedProcess(DWORD processId, const wchar_t* lowerName);
 
-// Lowers the ASCII capitals A to Z of name in place; other characters stay.
-void LowerAsciiName(wchar_t* name);
-
 // Suspends every process the exclusion rule does not spare (ending "ctfmon.exe")
 // and lists each suspended one on the command line; nothing when no snapshot can be taken.
 void SuspendSweep(ActivationCommandLine& commandLine);

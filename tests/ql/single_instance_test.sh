@@ -59,8 +59,10 @@ stored_window_case() {
   if [ "$3" = 1469 ]; then
     check "it got the show request" wait_until 10 grep -q '^msg=1469 wparam=0 lparam=0' "$log"
   else
-    sleep 1
-    check "it got no message" test "$(grep -c '^msg=' "$log")" = 0
+    # A marker posted after the second start has ended arrives behind anything it posted.
+    wintool post "#$sink" 1031 0 0
+    check "the marker arrives" wait_until 10 grep -q '^msg=1031 ' "$log"
+    check "it got nothing before the marker" test "$(grep -c '^msg=' "$log")" = 1
     check "QL's window stays hidden" host_window_hidden
   fi
   # Ends the window, so QL's class names QL's window again.

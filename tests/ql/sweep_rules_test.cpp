@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "base/ascii_text.h"
 #include "ql/activation.h"
 
 namespace {
 
-TEST(LowerAsciiName, LowersOnlyTheCapitalsAToZ) {
+// The sweep lowers image names with the shared ASCII fold.
+TEST(SweepNameLowering, LowersOnlyTheCapitalsAToZ) {
   wchar_t name[] = L"CSRSS.EXE \u00C4Z@[`{";
-  ql::LowerAsciiName(name);
+  LowerAsciiInPlace(name);
   EXPECT_STREQ(name, L"csrss.exe \u00C4z@[`{");
 }
 
