@@ -1,0 +1,69 @@
+// What QL and resume agree on, written once: the names both use (settings key
+// and values, kernel objects, the desktop), the activation command line and
+// resume's exit statuses. Both programs include this header; neither keeps a
+// copy of its own.
+#pragma once
+
+namespace quellon {
+
+// ---- Settings key (HKEY_CURRENT_USER) and its values. Each value has one writer.
+// Narrow for resume (8-bit text), wide for QL (UTF-16): the same ASCII names.
+#define QUELLON_SETTINGS_KEY "Software\\Corvanti Sp\\Quellon"
+inline constexpr char kSettingsKeyPath[] = QUELLON_SETTINGS_KEY;
+inline constexpr wchar_t kSettingsKeyPathW[] = L"" QUELLON_SETTINGS_KEY;
+#undef QUELLON_SETTINGS_KEY
+
+// QL's information window, for a second QL's show request (writer: QL).
+inline constexpr wchar_t kHostWindowValueW[] = L"HWND";
+// 1: the hotkey is Alt+Ctrl+Home (writer: the user).
+inline constexpr wchar_t kNoWinKeyValueW[] = L"DoNotRequireWinKey";
+// The crash guard: 1 while the shell policies are locked down (writer: resume).
+inline constexpr char kRestoreGuardValue[] = "NeedRestoreShellOptions";
+inline constexpr wchar_t kRestoreGuardValueW[] = L"NeedRestoreShellOptions";
+// resume's window handle as decimal text (writer: resume).
+inline constexpr char kResumeWindowValue[] = "Handle";
+
+// ---- Named kernel objects and the private desktop.
+inline constexpr wchar_t kHostMutexNameW[] = L"QuellonMutex";
+inline constexpr char kResumeMutexName[] = "QuellonGuiMutex";
+inline constexpr wchar_t kPrivateDesktopNameW[] = L"QuellonDesktop";
+
+// ---- The activation command line: "resume.exe /" followed by the items of the
+// suspended processes joined by ";". An item is the decimal process id,
+// optionally followed by ":" and the process's share of all processors during
+// QL's sample in hundredths of a percent (0 to 10000): "resume.exe /1234:9700;5678:0".
+// A plain "resume.exe /1234;5678" carries no figures. "/restore" as the first
+// argument only puts the shell policies back.
+inline constexpr char kListPrefix = '/';
+inline constexpr char kItemSeparator = ';';
+inline constexpr char kShareSeparator = ':';
+inline constexpr int kShareScale = 10000;  // a share of kShareScale is every processor, all the time
+inline constexpr char kRestoreSwitch[] = "/restore";
+
+// ---- resume's exit status, read by QL. 0 and the small numbers are what an
+// outside end (TerminateProcess, a crash handler, a killed process) is likely to
+// leave, so none of them means anything here: every status resume writes on
+// purpose carries the mark 0x514C5200 ("QLR\0"), and QL treats any other exit
+// code as "resume did not take care of its list".
+enum TResumeExitStatus : unsigned long {
+  // Every given process was ended by the user or woken (or there was nothing to do).
+  ResumeDone = 0x514C5200,
+  // Another resume holds kResumeMutexName; this one touched no process.
+  ResumeSecondInstance = 0x514C5201,
+  // The window could not be created; the safe closing woke the list.
+  ResumeNoWindow = 0x514C5202,
+  // A fault reached resume's boundary; the safe closing woke the list and put the shell back.
+  ResumeFault = 0x514C5203,
+  // Some given processes could not be woken, or could not be found to be woken.
+  ResumeProcessesLeft = 0x514C5204,
+};
+
+// QL's own value for "resume could not be started"; no status of resume uses it.
+inline constexpr unsigned long kResumeNotStarted = 0x514C52FF;
+
+// True for an exit code that resume wrote on purpose.
+inline constexpr bool IsResumeStatus(unsigned long exitCode) {
+  return exitCode >= ResumeDone && exitCode <= ResumeProcessesLeft;
+}
+
+}  // namespace quellon
