@@ -27,6 +27,10 @@ struct TProcessFigures {
   std::uint64_t CpuTime() const { return kernelTime + userTime; }
 };
 
+// NtQuerySystemInformation's signature; Take binds it from ntdll.dll unless given one.
+using TSystemQueryEntry = LONG(NTAPI*)(ULONG informationClass, PVOID information, ULONG length,
+                                       PULONG returnLength);
+
 // Owns the buffer of one reading. Move-only.
 class TProcessReading {
  public:
@@ -39,7 +43,7 @@ class TProcessReading {
 
   // Takes a reading, replacing the one held; false (and empty) when the query
   // is missing or fails, memory runs out, or the fault point "process-query" says so.
-  bool Take();
+  bool Take(TSystemQueryEntry query = nullptr);
   bool Taken() const { return buffer_ != nullptr; }
   // When the reading was taken: a monotonic time in 100 ns units (for the
   // length of a sample between two readings).

@@ -7,6 +7,7 @@
 //   QUELLON_PROBE_RELEASE    wait until this file exists (at most QUELLON_PROBE_TIMEOUT_MS, default 120000)
 //   QUELLON_PROBE_DELAY_MS   or: sleep this long
 //   QUELLON_PROBE_RESUME=1   resume every process listed as "/<pid>;<pid>;..." before ending
+//                            (an item "<pid>:<share>" names the process <pid>)
 //   QUELLON_PROBE_HANG=1     instead of all that: show a window on its desktop, answer its messages
 //                            until the release file exists (or at once without one), then stop
 //                            pumping for good (a hung resume)
@@ -38,7 +39,8 @@ void WaitForRelease(const std::wstring& releaseFile) {
   }
 }
 
-// Resumes the processes after the first "/" of the command line; returns how many woke.
+// Resumes the processes after the first "/" of the command line, whose items
+// are "<pid>" or "<pid>:<share>" joined by ";"; returns how many woke.
 int ResumeListed(const std::wstring& commandLine) {
   using NtProcessCall = LONG(NTAPI*)(HANDLE);
   auto resume = reinterpret_cast<NtProcessCall>(
@@ -47,7 +49,13 @@ int ResumeListed(const std::wstring& commandLine) {
   if (resume == nullptr || slash == std::wstring::npos) return 0;
   int resumed = 0;
   std::wstring number;
+  bool inShare = false;
   for (size_t i = slash + 1; i <= commandLine.size(); ++i) {
+    if (i < commandLine.size() && commandLine[i] != L';' && (inShare || commandLine[i] == L':')) {
+      inShare = true;  // a share, not a process id
+      continue;
+    }
+    inShare = false;
     if (i < commandLine.size() && std::iswdigit(commandLine[i])) {
       number += commandLine[i];
       continue;
