@@ -5,6 +5,7 @@ if(NOT TARGET quellon_resume_core)
     ${CMAKE_SOURCE_DIR}/resume/command_line.cpp
     ${CMAKE_SOURCE_DIR}/resume/pid_list.cpp
     ${CMAKE_SOURCE_DIR}/resume/row_text.cpp
+    ${CMAKE_SOURCE_DIR}/resume/suspect_line.cpp
     ${CMAKE_SOURCE_DIR}/resume/suspended_record.cpp)
   target_include_directories(quellon_resume_core PUBLIC ${CMAKE_SOURCE_DIR})
 endif()

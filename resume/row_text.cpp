@@ -55,3 +55,17 @@ std::uint64_t HexOrZero(std::string_view text) {
   }
   return value;
 }
+
+std::string ShareText(std::optional<int> share) {
+  if (!share) return {};
+  return std::to_string((*share + 50) / 100) + " %";
+}
+
+std::string ShareSortKey(std::optional<int> share) { return share ? UpperHex(static_cast<std::uint64_t>(*share), 4) : ""; }
+
+std::string GroupedDecimal(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), 1, ',');
+  return digits;
+}

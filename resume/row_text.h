@@ -4,6 +4,7 @@
 // text) and become these texts only when a row is drawn.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,3 +26,14 @@ std::string UpperHex(std::uint64_t value, int width);
 // The value of a hexadecimal text (either letter case, at most 16 digits); 0 when
 // the text is empty or not hexadecimal.
 std::uint64_t HexOrZero(std::string_view text);
+
+// A share of all processors (hundredths of a percent) as whole percent, rounded
+// half up: "97 %", "0 %"; "" when no figure came.
+std::string ShareText(std::optional<int> share);
+
+// The share as the store keeps it for sorting: 4 upper-case hexadecimal digits
+// (kShareScale fits), "" when no figure came, so such rows sort below "0 %".
+std::string ShareSortKey(std::optional<int> share);
+
+// Decimal text with "," between groups of three digits: 5120 gives "5,120".
+std::string GroupedDecimal(std::uint64_t value);

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/ascii_text.h"
 #include "resume/command_line.h"
 #include "resume/pid_list.h"
 #include "resume/row_text.h"
+#include "resume/suspect_line.h"
 #include "resume/suspended_record.h"
 
 namespace {
@@ -34,6 +37,94 @@ TEST(ParsePidList, Cases) {
       {"/12 ;1x", {0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParsePidList(c.argument), c.expected) << c.argument;
+}
+
+TEST(ParseProcessList, IdsWithAndWithoutShares) {
+  using Items = std::vector<TActivationItem>;
+  const std::optional<int> unknown;
+  struct Case {
+    const char* argument;
+    Items expected;
+  };
+  const Case cases[] = {
+      {"/1234;5678", {{1234, unknown}, {5678, unknown}}},  // plain: no figures
+      {"/1234:9700;5678:0", {{1234, 9700}, {5678, 0}}},
+      {"/1234:9700;5678", {{1234, 9700}, {5678, unknown}}},  // mixed
+      {"/1:10000", {{1, 10000}}},                           // every processor, all the time
+      // Damaged figures: the id stays, the share is unknown.
+      {"/1234:10001;5:-1;6:+5;7:;8:x;9:1:2;10:99999999999999999999",
+       {{1234, unknown}, {5, unknown}, {6, unknown}, {7, unknown}, {8, unknown}, {9, unknown}, {10, unknown}}},
+      {"/1234:", {{1234, unknown}}},
+      {"/:50;x:50", {{0, unknown}, {0, unknown}}},  // no readable id: no figure either
+      {"/2147483648:5", {{0, unknown}}},            // an id out of range is 0, as in a plain list
+      {"/1234:97;", {{1234, 97}, {0, unknown}}},    // the trailing ";" still adds a 0
+      {"", {}},
+      {"/", {}},
+      {"/restore", {{0, unknown}}},  // the switch is no list; the start-up reads it first
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseProcessList(c.argument), c.expected) << c.argument;
+
+  EXPECT_TRUE(AnyShareGiven(ParseProcessList("/1;2:0")));
+  EXPECT_FALSE(AnyShareGiven(ParseProcessList("/1;2;3:x")));
+  // The id list reads the same ids from either form; "1234:9700" is no longer a 0.
+  EXPECT_EQ(ParsePidList("/1234:9700;5678:0"), (Pids{1234, 5678}));
+  EXPECT_EQ(ParsePidList("/1234:9700;5678"), ParsePidList("/1234;5678"));
+}
+
+TEST(RowText, ShareAndItsSortKey) {
+  const std::pair<std::optional<int>, const char*> texts[] = {
+      {9700, "97 %"}, {0, "0 %"}, {49, "0 %"}, {50, "1 %"}, {9649, "96 %"}, {10000, "100 %"}, {std::nullopt, ""}};
+  for (const auto& [share, text] : texts) EXPECT_EQ(ShareText(share), text) << text;
+
+  // The store sorts its texts case-insensitively: the keys must come out in
+  // numeric order, and a row without a figure below "0 %".
+  const std::vector<std::optional<int>> shares = {10000, 9, std::nullopt, 4096, 0, 160, 255, 9700};
+  std::vector<std::pair<std::string, std::optional<int>>> keyed;
+  for (const auto& share : shares) keyed.emplace_back(ShareSortKey(share), share);
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return LowerAscii(a.first) < LowerAscii(b.first); });
+  const std::vector<std::optional<int>> ascending = {std::nullopt, 0, 9, 160, 255, 4096, 9700, 10000};
+  for (std::size_t i = 0; i < ascending.size(); ++i) EXPECT_EQ(keyed[i].second, ascending[i]) << i;
+}
+
+TEST(RowText, GroupedDecimal) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {0, "0"},          {999, "999"},           {1000, "1,000"},
+      {5120, "5,120"},   {123456, "123,456"},    {1234567, "1,234,567"},
+      {~0ULL, "18,446,744,073,709,551,615"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(GroupedDecimal(value), text);
+}
+
+TEST(SuspectLine, NamesTheBusiestAndTheLargest) {
+  const std::uint64_t MB = 1 << 20;
+  using Candidates = std::vector<TSuspectCandidate>;
+  struct Case {
+    Candidates candidates;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{{"explorer.exe", 120, 40 * MB}, {"chrome.exe", 9700, 5120 * MB}},
+       "chrome.exe was using 97 % of the processors when Quellon stopped everything. "
+       "Memory: chrome.exe holds 5,120 MB."},
+      {{{"loop.exe", 9950, 2 * MB}, {"hog.exe", 10, 1536 * MB + MB / 2}},
+       "loop.exe was using 100 % of the processors when Quellon stopped everything. "
+       "Memory: hog.exe holds 1,537 MB."},
+      // Equal shares: the first listed is named (it is also the first row).
+      {{{"a.exe", 500, std::nullopt}, {"b.exe", 500, std::nullopt}},
+       "a.exe was using 5 % of the processors when Quellon stopped everything."},
+      // A row without a figure never wins over one with a figure of 0.
+      {{{"a.exe", std::nullopt, 3 * MB}, {"b.exe", 0, 100}},
+       "No listed process was busy when Quellon stopped everything. Memory: a.exe holds 3 MB."},
+      // No figures came (a plain list): no line, whatever the memory.
+      {{{"a.exe", std::nullopt, 3 * MB}}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SuspectLine(c.candidates), c.line);
+
+  const Candidates mixed = {{"a", std::nullopt, 0}, {"b", 3, 7}, {"c", 9, 5}, {"d", 9, 7}};
+  EXPECT_EQ(BusiestCandidate(mixed), 2);
+  EXPECT_EQ(LargestCandidate(mixed), 1);
+  EXPECT_EQ(LargestCandidate({{"a", 1, 0}, {"b", 1, std::nullopt}}), -1);
 }
 
 TEST(CommandLine, SplitsLikeTheActivationLine) {
