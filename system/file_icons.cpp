@@ -26,17 +26,40 @@ void Store(TStringList& index, const std::string& key, int value) {
 
 TMokFileIcons::TMokFileIcons(HIMAGELIST images) : Images(images) { LoadFallbackIcons(); }
 
+int TMokFileIcons::IconSize() const {
+  int width = 0, height = 0;
+  ImageList_GetIconSize(Images, &width, &height);
+  return width == 16 ? 16 : 32;
+}
+
+TIconHandle TMokFileIcons::ReadFileIcon(const std::string& path) {
+  ++IconReads;
+  if (!FileExists(path)) return TIconHandle();
+  // Only the picture the list shows, read from the file itself: the shell's
+  // file-information call would build its image lists at every size first.
+  HICON icon = nullptr;
+  const bool small = IconSize() == 16;
+  if (ExtractIconExA(path.c_str(), 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) > 0 && icon)
+    return TIconHandle(icon);
+  // A file without an icon of its own shows the generic program picture.
+  return GenericProgramIcon();
+}
+
+TIconHandle TMokFileIcons::GenericProgramIcon() const {
+  const int size = IconSize();
+  // IDI_APPLICATION, shared by the system: the list takes a copy of its own.
+  const auto shared =
+      static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_SHARED));
+  return TIconHandle(shared ? CopyIcon(shared) : nullptr);
+}
+
 void TMokFileIcons::LoadFallbackIcons() {
   SharedRedirDisable();
   std::string path = GetSystemFolder() + "\\csrss.exe";
   // The same picture twice: one index for unreadable files, one for unmatched names.
   for (int* field : {&UnreadableIcon, &UnmatchedIcon}) {
-    SHFILEINFOA info = {};
-    ++ShellQueries;
-    if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_OPENICON | SHGFI_SMALLICON))
-      continue;
-    TIconHandle icon(info.hIcon);
-    *field = ImageList_ReplaceIcon(Images, -1, icon.Get());
+    TIconHandle icon = ReadFileIcon(path);
+    if (icon) *field = ImageList_ReplaceIcon(Images, -1, icon.Get());
   }
   SharedRedirRevert();
 }
@@ -46,14 +69,9 @@ int TMokFileIcons::IconForFile(const std::string& path) {
   int index = -1;
   if (Lookup(FileIndex, key, index)) return index;
 
-  int width = 0, height = 0;
-  ImageList_GetIconSize(Images, &width, &height);
-  UINT flags = SHGFI_ICON | SHGFI_OPENICON | (width == 16 ? SHGFI_SMALLICON : 0);
-  SHFILEINFOA info = {};
-  ++ShellQueries;
-  // Not cached: a file that gets an icon later is asked for again.
-  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags)) return UnreadableIcon;
-  TIconHandle icon(info.hIcon);
+  TIconHandle icon = ReadFileIcon(path);
+  // Not cached: a file that can be read later is asked for again.
+  if (!icon) return UnreadableIcon;
   index = ImageList_ReplaceIcon(Images, -1, icon.Get());
   FileIndex.AddObject(key, index);
   return index;

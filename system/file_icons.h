@@ -1,6 +1,7 @@
 #pragma once
 // The file icon cache: a process's path (or bare image name) to an index of an
-// image list, one shell query per distinct file, fallback icons for the rest.
+// image list, the file's icon read once per distinct file (only the size the
+// list shows), fallback icons for the rest.
 
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 
 #include <string>
 
+#include "base/unique_handle.h"
 #include "core/component.h"
 #include "core/string_list.h"
 
@@ -33,14 +35,15 @@ class TMokFileIcons : public TObject {
   // Index for a path or a bare image name (fallbacks included); -1 when the image list
   // refuses the icon. Repeated keys are answered from PathIndex.
   int IconForProcessPath(const std::string& path);
-  // Index of a file's shell icon (cached); UnreadableIcon when the shell has none
-  // (not cached); -1 when the image list refuses it.
+  // Index of a file's icon (cached); the generic program picture for a file
+  // without one; UnreadableIcon for a file that cannot be read (not cached); -1
+  // when the image list refuses it.
   int IconForFile(const std::string& path);
-  // Adds csrss.exe's small icon twice: UnreadableIcon and UnmatchedIcon (0 when unreadable).
+  // Adds csrss.exe's icon twice: UnreadableIcon and UnmatchedIcon (0 when it cannot be read).
   void LoadFallbackIcons();
 
   HIMAGELIST Images = nullptr;
-  TLoweredKeyIndex FileIndex;  // lowered full path -> index of its shell icon
+  TLoweredKeyIndex FileIndex;  // lowered full path -> index of its icon
   TLoweredKeyIndex PathIndex;  // lowered path or bare name as asked -> index given
   int UnreadableIcon = 0;
   int UnmatchedIcon = 0;
@@ -48,7 +51,13 @@ class TMokFileIcons : public TObject {
   // The first listed process whose lowered text contains `name`, or "".
   std::string FirstProcessMatching(const std::string& name);
 
-  // How often the shell was asked and the processes were listed (for diagnostics).
-  int ShellQueries = 0;
+  // How often a file's icon was read and the processes were listed (for diagnostics).
+  int IconReads = 0;
   int ProcessListings = 0;
+ private:
+  // The file's own icon at the image list's size, or the generic program icon
+  // when it has none; empty when the file cannot be read.
+  TIconHandle ReadFileIcon(const std::string& path);
+  TIconHandle GenericProgramIcon() const;
+  int IconSize() const;  // 16 for a list of small pictures, else 32
 };

@@ -14,6 +14,10 @@ namespace {
 using TCreateSnapshot = HANDLE(WINAPI*)(DWORD, DWORD);
 using TProcessWalk = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
 using TGetModuleFileNameExA = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
+using TQueryFullProcessImageNameA = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+
+// PROCESS_QUERY_LIMITED_INFORMATION (Vista and later; the XP headers lack it).
+constexpr DWORD kQueryLimitedInformation = 0x1000;
 
 const char kIdleProcessName[] = "System Idle Process";
 
@@ -81,7 +85,24 @@ bool ListProcesses(bool lowerCase, bool retryUnredirected, TStringList& list) {
   return taken;
 }
 
-std::string ProcessImageName(DWORD processId) {
+namespace {
+
+// Vista and later: the limited-information right is granted for protected
+// processes and those of other users, and the query reads the path of a
+// process of the other bitness. "" where Windows lacks it or refuses.
+std::string FullProcessImageName(DWORD processId) {
+  auto query = BindEntry<TQueryFullProcessImageNameA>("kernel32", "QueryFullProcessImageNameA");
+  if (query == nullptr) return {};
+  TKernelHandle process(OpenProcess(kQueryLimitedInformation, FALSE, processId));
+  if (!process) return {};
+  char buffer[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  if (!query(process.Get(), 0, buffer, &size) || size >= MAX_PATH) return {};
+  return std::string(buffer, size);
+}
+
+// Before Vista: the main module's file name through psapi.
+std::string MainModuleFileName(DWORD processId) {
   TKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process) return {};
   auto getName = BindEntry<TGetModuleFileNameExA>("psapi.dll", "GetModuleFileNameExA");
@@ -90,6 +111,13 @@ std::string ProcessImageName(DWORD processId) {
   if (getName(process.Get(), nullptr, buffer, MAX_PATH) == 0) return {};
   // A truncated name may come without its terminator.
   return std::string(buffer, strnlen(buffer, sizeof buffer));
+}
+
+}  // namespace
+
+std::string ProcessImageName(DWORD processId) {
+  std::string path = FullProcessImageName(processId);
+  return path.empty() ? MainModuleFileName(processId) : path;
 }
 
 std::string SearchPathHit(DWORD result, const char* buffer, DWORD bufferSize) {

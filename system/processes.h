@@ -13,7 +13,9 @@
 // a backslash. False when no snapshot could be taken (no entries added).
 bool ListProcesses(bool lowerCase, bool retryUnredirected, TStringList& list);
 
-// The full image path of a process; "" when it cannot be opened or queried.
+// The full image path of a process: QueryFullProcessImageNameA with the
+// limited-information right where Windows has it, else the main module's name
+// through psapi; "" when neither can open or query the process.
 std::string ProcessImageName(DWORD processId);
 
 // A full path for a bare image name by the first rule that applies, else the name unchanged.

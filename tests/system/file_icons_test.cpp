@@ -8,6 +8,18 @@
 
 namespace {
 
+// Committed memory of this process outside its loaded images: what a reader of
+// icons allocates (heaps, bitmaps, sections).
+SIZE_T CommittedOutsideImages() {
+  SIZE_T committed = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (auto* at = static_cast<char*>(nullptr); VirtualQuery(at, &region, sizeof region) == sizeof region;
+       at = static_cast<char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type != MEM_IMAGE) committed += region.RegionSize;
+  }
+  return committed;
+}
+
 class FileIcons : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,13 +66,13 @@ TEST_F(FileIcons, OnePictureForOnePathInAnyLetterCase) {
   std::string notepad = GetSystemFolder() + "\\notepad.exe";
   int index = icons.IconForProcessPath(notepad);
   EXPECT_EQ(index, 2);
-  int queries = icons.ShellQueries;
+  int queries = icons.IconReads;
   EXPECT_EQ(icons.IconForProcessPath(LowerAscii(notepad)), index);
   std::string upper = notepad;
   for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(icons.IconForProcessPath(upper), index);
   EXPECT_EQ(icons.IconForFile(upper), index);
-  EXPECT_EQ(icons.ShellQueries, queries);
+  EXPECT_EQ(icons.IconReads, queries);
   EXPECT_EQ(ImageCount(), 3);
   EXPECT_EQ(icons.ProcessListings, 0);
 }
@@ -89,14 +101,14 @@ TEST_F(FileIcons, MissingFileGetsTheUnreadableIconOnce) {
   TMokFileIcons icons(images);
   std::string missing = folder.File("gone.exe");
   EXPECT_EQ(icons.IconForFile(missing), icons.UnreadableIcon);  // not cached here
-  int queries = icons.ShellQueries;
+  int queries = icons.IconReads;
   EXPECT_EQ(icons.IconForFile(missing), icons.UnreadableIcon);
-  EXPECT_EQ(icons.ShellQueries, queries + 1);
+  EXPECT_EQ(icons.IconReads, queries + 1);
 
   EXPECT_EQ(icons.IconForProcessPath(missing), icons.UnreadableIcon);
-  queries = icons.ShellQueries;
+  queries = icons.IconReads;
   EXPECT_EQ(icons.IconForProcessPath(LowerAscii(missing)), icons.UnreadableIcon);  // cached under the path
-  EXPECT_EQ(icons.ShellQueries, queries);
+  EXPECT_EQ(icons.IconReads, queries);
   EXPECT_EQ(ImageCount(), 2);
 }
 
@@ -110,18 +122,18 @@ TEST_F(FileIcons, BareNameFoundThroughOneListing) {
   EXPECT_GE(index, 2);
   EXPECT_EQ(icons.ProcessListings, 1);
   // The file's own icon: the same index for its full path, without asking the shell again.
-  int queries = icons.ShellQueries;
+  int queries = icons.IconReads;
   EXPECT_EQ(icons.IconForFile(image), index);
   EXPECT_EQ(icons.IconForProcessPath("qlbareicon.exe"), index);
   EXPECT_EQ(icons.ProcessListings, 1);
-  EXPECT_EQ(icons.ShellQueries, queries);
+  EXPECT_EQ(icons.IconReads, queries);
 }
 
 TEST_F(FileIcons, UnmatchedBareNameIsCached) {
   TMokFileIcons icons(images);
-  int queries = icons.ShellQueries;
+  int queries = icons.IconReads;
   EXPECT_EQ(icons.IconForProcessPath("ql-no-such-process.exe"), icons.UnmatchedIcon);
-  EXPECT_EQ(icons.ShellQueries, queries);  // no shell query for an empty path
+  EXPECT_EQ(icons.IconReads, queries);  // no shell query for an empty path
   EXPECT_EQ(icons.IconForProcessPath("QL-NO-SUCH-PROCESS.EXE"), icons.UnmatchedIcon);
   EXPECT_EQ(icons.ProcessListings, 1);
   // A drive-relative name is cached under its file name and under itself.
@@ -146,6 +158,34 @@ TEST_F(FileIcons, ImageListThatRefusesIcons) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(icons.PathIndex.Count(), 0);  // -1 is not cached for a path
   EXPECT_EQ(icons.FileIndex.Count(), 1);
+}
+
+TEST_F(FileIcons, AFileWithoutAnIconShowsTheGenericProgramPicture) {
+  // An empty file: it exists, but holds no icon.
+  TSnapshotHandle file(CreateFileA(folder.File("QlNoIcon.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                 nullptr));
+  ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
+  file.Reset();
+  TMokFileIcons icons(images);
+  const int index = icons.IconForProcessPath(folder.File("QlNoIcon.exe"));
+  EXPECT_GE(index, 2);  // a picture of its own, not the unreadable fallback
+  const int reads = icons.IconReads;
+  EXPECT_EQ(icons.IconForFile(folder.File("qlnoicon.exe")), index);  // cached: the file exists
+  EXPECT_EQ(icons.IconReads, reads);
+  EXPECT_EQ(ImageCount(), 3);
+}
+
+// Only the small picture is read: asking the shell for a file's icon makes it
+// build its image lists at every size first (measured under Wine: 10 MB
+// committed and 4 MB resident for the first icon; the file's own small icon: 8 KB).
+TEST_F(FileIcons, ReadingIconsBuildsNoImageListsOfEverySize) {
+  const std::string files[] = {GetSystemFolder() + "\\notepad.exe", GetSystemFolder() + "\\winecfg.exe",
+                               GetSystemFolder() + "\\cmd.exe"};
+  TMokFileIcons icons(images);
+  const SIZE_T before = CommittedOutsideImages();
+  for (const auto& file : files) EXPECT_GE(icons.IconForFile(file), 2) << file;
+  EXPECT_LT(CommittedOutsideImages(), before + (SIZE_T{1} << 20));
+  EXPECT_EQ(ImageCount(), 5);
 }
 
 }  // namespace

@@ -221,7 +221,9 @@ TEST_F(Processes, WithoutPsapiTheSnapshotNamesAreCompleted) {
   CopyFileOrFail(HelperProgramPath(), copy);
   TStartedProcess helper(copy);
   ASSERT_TRUE(helper.Started());
+  // Neither path query: a Windows without QueryFullProcessImageNameA and without psapi.
   TEntryFakes fakes;
+  fakes.Remove("QueryFullProcessImageNameA");
   fakes.Remove("GetModuleFileNameExA");
   EXPECT_EQ(ProcessImageName(helper.Id()), "");
   TStringList list;
@@ -233,6 +235,20 @@ TEST_F(Processes, WithoutPsapiTheSnapshotNamesAreCompleted) {
   int own = EntryOf(list, GetCurrentProcessId());
   ASSERT_NE(own, -1);
   EXPECT_NE(list[own].find('\\'), std::string::npos) << list[own];
+}
+
+// The full-image-name query serves where psapi cannot (a process of the other
+// bitness, limited access), and psapi serves where the query is missing (XP).
+TEST_F(Processes, ImagePathFromEitherQuery) {
+  std::string copy = folder.File("QlPathHelper.exe");
+  CopyFileOrFail(HelperProgramPath(), copy);
+  TStartedProcess helper(copy);
+  ASSERT_TRUE(helper.Started());
+  for (const char* missing : {"GetModuleFileNameExA", "QueryFullProcessImageNameA"}) {
+    TEntryFakes fakes;
+    fakes.Remove(missing);
+    EXPECT_EQ(LowerAscii(ProcessImageName(helper.Id())), LowerAscii(copy)) << "without " << missing;
+  }
 }
 
 // A snapshot walk that delivers process 0 (Wine's snapshot has none).
