@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -420,6 +421,43 @@ TEST(ListViewTest, OwnerDataSwitchCreatesTheWindowAnewWithItsColumns) {
   EXPECT_EQ(TWinControl::FromHandle(list->Handle()), list);
   list->SetItemCount(5);
   EXPECT_EQ(list->ItemCount(), 5);
+  form->Free();
+}
+
+// The item-draw handler colours the items it names and leaves the others to the list.
+TEST(ListViewTest, CustomDrawColoursOnlyTheItemsItMarks) {
+  constexpr TColor marked = 0x1010A0;  // a dark red
+  auto* form = new TForm(Application, PlainForm("DrawForm", 300, 200));
+  TListViewArgs args;
+  args.control = Docked("List", nullptr, alClient, {0, 0, 300, 200});
+  args.columns = {{"One", 200, taLeftJustify}, {"Two", 60, taLeftJustify}};
+  args.ownerData = true;
+  args.rowSelect = true;
+  auto* list = new TListView(form, args);
+  list->SetColor(0x002500);
+  list->OnData = [](TObject*, TListItem& item) { item.Caption = "row " + std::to_string(item.Index()); };
+  std::vector<int> asked;
+  list->OnCustomDrawItem = [&](TObject*, int itemIndex, TListItemLook& look) {
+    asked.push_back(itemIndex);
+    if (itemIndex == 1) look.backgroundColor = marked;
+  };
+  list->SetItemCount(3);
+  form->Show();
+  PumpMessages();
+  RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
+  auto backgroundOf = [&](int index) {
+    RECT rect{};
+    ListView_GetItemRect(list->Handle(), index, &rect, LVIR_LABEL);
+    HDC dc = GetDC(list->Handle());
+    const COLORREF pixel = GetPixel(dc, rect.right - 4, (rect.top + rect.bottom) / 2);
+    ReleaseDC(list->Handle(), dc);
+    return pixel;
+  };
+  EXPECT_EQ(backgroundOf(1), ColorToRGB(marked));
+  EXPECT_EQ(backgroundOf(0), ColorToRGB(0x002500));
+  EXPECT_EQ(backgroundOf(2), ColorToRGB(0x002500));
+  for (int item : {0, 1, 2}) EXPECT_NE(std::find(asked.begin(), asked.end(), item), asked.end()) << item;
   form->Free();
 }
 

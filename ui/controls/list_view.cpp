@@ -253,12 +253,27 @@ bool TListView::OnReflectedNotify(NMHDR* header, LRESULT& result) {
       if (OnDataHint) OnDataHint(this, hint->iFrom, hint->iTo);
       return true;
     }
+    case NM_CUSTOMDRAW:
+      if (!OnCustomDrawItem) return false;
+      result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+      return true;
     case LVN_COLUMNCLICK:
       if (OnColumnClick) OnColumnClick(this, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
       return true;
     default:
       return false;
   }
+}
+
+LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  TListItemLook look;
+  OnCustomDrawItem(this, static_cast<int>(draw.nmcd.dwItemSpec), look);
+  if (!look.textColor && !look.backgroundColor) return CDRF_DODEFAULT;
+  if (look.textColor) draw.clrText = ColorToRGB(*look.textColor);
+  if (look.backgroundColor) draw.clrTextBk = ColorToRGB(*look.backgroundColor);
+  return CDRF_NEWFONT;
 }
 
 void TListView::FillDisplayInfo(NMLVDISPINFOW& info) {

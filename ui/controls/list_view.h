@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ class TListItem {
 using TLVOwnerDataEvent = std::function<void(TObject* sender, TListItem& item)>;
 using TLVOwnerDataHintEvent = std::function<void(TObject* sender, int startIndex, int endIndex)>;
 using TLVColumnClickEvent = std::function<void(TObject* sender, int columnIndex)>;
+
+// Colours one item is drawn in; a colour left empty keeps the list's own.
+struct TListItemLook {
+  std::optional<TColor> textColor;
+  std::optional<TColor> backgroundColor;
+};
+// Asked before item `itemIndex` is drawn; it must only read (no I/O: painting waits for it).
+using TLVCustomDrawItemEvent = std::function<void(TObject* sender, int itemIndex, TListItemLook& look)>;
 
 struct TListViewArgs {
   TControlArgs control{};
@@ -115,6 +124,8 @@ class TListView : public TWinControl {
   TLVOwnerDataEvent OnData;
   TLVOwnerDataHintEvent OnDataHint;
   TLVColumnClickEvent OnColumnClick;
+  // Unset: every item is drawn by the list alone.
+  TLVCustomDrawItemEvent OnCustomDrawItem;
 
  protected:
   bool OnReflectedNotify(NMHDR* header, LRESULT& result) override;
@@ -126,6 +137,7 @@ class TListView : public TWinControl {
   void CreateListWindow();
   void InsertColumnWindow(int index, const TListColumnArgs& column);
   void FillDisplayInfo(NMLVDISPINFOW& info);
+  LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
 
   TListViewArgs args_;
   TImageList* smallImages_ = nullptr;
