@@ -7,6 +7,8 @@
 //   resume_probe wait-window OUT MS       "visible 1 topmost T left top right bottom desktop NAME" once shown
 //   resume_probe wait-gone OUT MS         "gone" once the window is hidden or destroyed
 //   resume_probe rows OUT                 column captions, then one line per row
+//   resume_probe edits OUT                "edit\tvisible|hidden\ttext" for each edit control (memo, suspect line)
+//   resume_probe item-rect OUT I          "rect L T R B": row I's first column on the screen
 //   resume_probe select OUT I [I ...]     selects exactly these rows ("none": clears)
 //   resume_probe click OUT CAPTION        BM_CLICK on the button with this caption
 //   resume_probe focus OUT                class and text of the window with the focus
@@ -175,13 +177,14 @@ int Rows() {
   TRemoteBuffer buffer(list, TextOffset + TextSize + 16);
   if (!buffer.Valid()) return Emit("no access to the window's process"), 1;
   std::string header = "columns";
-  for (int column = 0;; ++column) {
+  int columns = 0;
+  for (;; ++columns) {
     LVCOLUMNA col = {};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     col.pszText = buffer.At(TextOffset);
     col.cchTextMax = TextSize;
     buffer.Write(0, &col, sizeof col);
-    if (!SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(buffer.At(0)))) break;
+    if (!SendMessageA(list, LVM_GETCOLUMNA, columns, reinterpret_cast<LPARAM>(buffer.At(0)))) break;
     char text[TextSize + 1] = {};
     buffer.Read(TextOffset, text, TextSize);
     buffer.Read(0, &col, sizeof col);
@@ -194,12 +197,51 @@ int Rows() {
   for (int item = 0; item < count; ++item) {
     int image = -1;
     std::string line = "row\t" + RemoteItemText(list, buffer, item, 0, &image);
-    for (int sub = 1; sub < 10; ++sub) line += "\t" + RemoteItemText(list, buffer, item, sub, nullptr);
+    for (int sub = 1; sub < columns; ++sub) line += "\t" + RemoteItemText(list, buffer, item, sub, nullptr);
     const auto state = SendMessageA(list, LVM_GETITEMSTATE, item, LVIS_SELECTED);
     line += "\timage=" + std::to_string(image) + ((state & LVIS_SELECTED) ? "\tselected" : "");
     Emit(line);
   }
   return 0;
+}
+
+// Every edit control of the window (the introduction, the suspect line) with
+// its own text, in window order: "edit<TAB>visible|hidden<TAB>text".
+BOOL CALLBACK EmitEdit(HWND window, LPARAM) {
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (lstrcmpiA(className, WC_EDITA) != 0) return TRUE;
+  char text[4096] = {};
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  // Across desktops IsWindowVisible reads FALSE: the style tells.
+  const bool visible = (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  Emit(std::string("edit\t") + (visible ? "visible" : "hidden") + "\t" + text);
+  return TRUE;
+}
+
+int Edits() {
+  HWND form = FormOrNull();
+  if (!form) return Emit("no window"), 1;
+  EnumChildWindows(form, EmitEdit, 0);
+  return 0;
+}
+
+// The screen rectangle of a row's first column: "rect left top right bottom".
+int ItemRect(int item) {
+  HWND list = FormList();
+  if (!list) return Emit("no list view"), 1;
+  TRemoteBuffer buffer(list, sizeof(RECT));
+  if (!buffer.Valid()) return Emit("no access to the window's process"), 1;
+  RECT rect = {};
+  rect.left = LVIR_LABEL;
+  buffer.Write(0, &rect, sizeof rect);
+  if (!SendMessageA(list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(buffer.At(0))))
+    return Emit("no item"), 1;
+  buffer.Read(0, &rect, sizeof rect);
+  MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return Emit("rect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+              std::to_string(rect.right) + " " + std::to_string(rect.bottom)),
+         0;
 }
 
 int Select(int argc, char** argv) {
@@ -469,6 +511,8 @@ int Run(int argc, char** argv) {
   if (command == "process-tab" && argc >= 6)
     return ShowProcessTab(std::strtoul(argv[3], nullptr, 10), argv[4], std::atoi(argv[5]));
   if (command == "rows") return Rows();
+  if (command == "edits") return Edits();
+  if (command == "item-rect" && argc >= 4) return ItemRect(std::atoi(argv[3]));
   if (command == "select") return Select(argc - 3, argv + 3);
   if (command == "click" && argc >= 4) return Click(argv[3]);
   if (command == "focus") return Focus();
