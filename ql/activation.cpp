@@ -6,15 +6,11 @@
 
 #include "base/ascii_text.h"
 #include "ql/handles.h"
-#include "ql/host_settings.h"
-#include "ql/hotkey_warning.h"
 #include "ql/native_calls.h"
-#include "ql/switches.h"
 
 namespace ql {
 
 bool TaskManagerSpared = false;
-bool HotkeyArmed = false;
 
 namespace {
 
@@ -22,8 +18,6 @@ constexpr const wchar_t* kSparedImageNames[] = {
     L"csrss.exe",    L"dwm.exe",     L"lsass.exe",   L"lsm.exe",      L"smss.exe",
     L"services.exe", L"svchost.exe", L"wininit.exe", L"winlogon.exe",
 };
-constexpr UINT kModifiersWithWinKey = MOD_ALT | MOD_CONTROL | MOD_WIN;
-constexpr UINT kModifiersWithoutWinKey = MOD_ALT | MOD_CONTROL;
 
 // Ends "ctfmon.exe" outright; it is neither suspended nor listed.
 void EndTextInputHelper(DWORD processId) {
@@ -31,29 +25,18 @@ void EndTextInputHelper(DWORD processId) {
   if (process) ::TerminateProcess(process.Get(), 0);
 }
 
-void SuspendAndList(DWORD processId, ActivationCommandLine& commandLine) {
-  UniqueHandle process(::OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, processId));
-  if (!process) return;
-  // A process that could not be listed is left running: resume only wakes what it is told.
-  if (!commandLine.PrepareFor(processId)) return;
-  if (NtSuspendProcess(process.Get()) >= 0) commandLine.Append(processId);
-}
-
 }  // namespace
 
-bool RegisterActivationHotkey(HWND window) {
-  DWORD doNotRequireWinKey = 0;
-  ReadHostSetting(L"DoNotRequireWinKey", doNotRequireWinKey);
-  bool withWinKey = !NoWinKey && doNotRequireWinKey == 0;
-  HotkeyArmed = ::RegisterHotKey(window, kHotkeyId,
-                                 withWinKey ? kModifiersWithWinKey : kModifiersWithoutWinKey, VK_HOME) != 0;
-  NoteHotkeyRegistration(HotkeyArmed, withWinKey);
-  return HotkeyArmed;
-}
-
-void DisarmActivationHotkey(HWND window) {
-  ::UnregisterHotKey(window, kHotkeyId);
-  HotkeyArmed = false;
+bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept) {
+  UniqueHandle process(::OpenProcess(kSweptProcessAccess, FALSE, processId));
+  if (!process) return false;
+  // A process that could not be listed and kept is left running: resume only
+  // wakes what it is told, and QL only what it holds.
+  if (!commandLine.PrepareFor(processId) || !swept.PrepareForOne()) return false;
+  if (NtSuspendProcess(process.Get()) < 0) return false;
+  commandLine.Append(processId);
+  swept.Keep(process);
+  return true;
 }
 
 bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
@@ -68,7 +51,7 @@ bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
   return true;
 }
 
-void SuspendSweep(ActivationCommandLine& commandLine) {
+void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept) {
   TaskManagerSpared = false;
   UniqueSnapshot snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return;
@@ -85,14 +68,7 @@ void SuspendSweep(ActivationCommandLine& commandLine) {
       continue;
     }
     if (IsSparedProcess(entry.th32ProcessID, lowerName)) continue;
-    SuspendAndList(entry.th32ProcessID, commandLine);
-  }
-}
-
-void ResumeListedProcesses(const ActivationCommandLine& commandLine) {
-  for (DWORD processId : commandLine.ListedProcesses()) {
-    UniqueHandle process(::OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, processId));
-    if (process) NtResumeProcess(process.Get());
+    SuspendAndList(entry.th32ProcessID, commandLine, swept);
   }
 }
 

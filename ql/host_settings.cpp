@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "base/contract.h"
 #include "ql/handles.h"
 
 namespace ql {
@@ -13,7 +14,7 @@ constexpr wchar_t kRunValueName[] = L"Quellon";
 
 LONG ReadHostSetting(const wchar_t* valueName, DWORD& data) {
   UniqueKey key;
-  LONG result = ::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_QUERY_VALUE, key.Put());
+  LONG result = ::RegOpenKeyExW(HKEY_CURRENT_USER, quellon::kSettingsKeyPathW, 0, KEY_QUERY_VALUE, key.Put());
   if (result != ERROR_SUCCESS) return result;
   // A 4-byte buffer: a longer value fails with ERROR_MORE_DATA and data keeps its preset.
   DWORD value = 0;
@@ -25,13 +26,13 @@ LONG ReadHostSetting(const wchar_t* valueName, DWORD& data) {
 
 bool StoreHostWindow(HWND window) {
   UniqueKey key;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ | KEY_WRITE, key.Put()) !=
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, quellon::kSettingsKeyPathW, 0, KEY_READ | KEY_WRITE, key.Put()) !=
       ERROR_SUCCESS) {
     return false;
   }
   // User handles are 32-bit values on every Windows; the cast keeps exactly those bits.
   DWORD handle = static_cast<DWORD>(HandleToUlong(window));
-  return ::RegSetValueExW(key.Get(), L"HWND", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&handle),
+  return ::RegSetValueExW(key.Get(), quellon::kHostWindowValueW, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&handle),
                           sizeof(handle)) == ERROR_SUCCESS;
 }
 

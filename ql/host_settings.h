@@ -5,10 +5,7 @@
 
 namespace ql {
 
-// HKEY_CURRENT_USER path of the settings key shared with resume.
-inline constexpr wchar_t kSettingsKeyPath[] = L"Software\\Corvanti Sp\\Quellon";
-
-// Reads up to 4 bytes of the named settings value into data (type not examined);
+// Reads up to 4 bytes of the named value of the settings key (base/contract.h) into data (type not examined);
 // returns the Win32 error code and leaves data untouched on failure.
 LONG ReadHostSetting(const wchar_t* valueName, DWORD& data);
 

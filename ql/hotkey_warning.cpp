@@ -1,10 +1,5 @@
 #include "ql/hotkey_warning.h"
 
-#include <windows.h>
-
-#include "ql/info_window.h"
-#include "ql/tray_icon.h"
-
 namespace ql {
 
 namespace {
@@ -15,13 +10,12 @@ Warning Current = Warning::kNone;
 
 }  // namespace
 
-void NoteHotkeyRegistration(bool registered, bool withWinKey) {
+bool NoteHotkeyRegistration(bool registered, bool withWinKey) {
   Warning next = Warning::kNone;
   if (!registered) next = withWinKey ? Warning::kWinKeyComboTaken : Warning::kPlainComboTaken;
-  if (next == Current) return;
+  if (next == Current) return false;
   Current = next;
-  if (InfoWindow != nullptr) ::InvalidateRect(InfoWindow, nullptr, TRUE);
-  UpdateTrayTip();
+  return true;
 }
 
 const wchar_t* HotkeyWarningText() {

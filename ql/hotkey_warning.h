@@ -5,8 +5,9 @@
 namespace ql {
 
 // Notes the result of a registration of the combination with or without the
-// Win key; repaints the window and updates the tip when the warning changes.
-void NoteHotkeyRegistration(bool registered, bool withWinKey);
+// Win key; returns true when the warning changed (the window and the tip must
+// then show it again).
+bool NoteHotkeyRegistration(bool registered, bool withWinKey);
 
 // The panel's warning (which combination is taken and how to choose the other),
 // or nullptr while the hotkey works.

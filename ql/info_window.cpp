@@ -2,7 +2,7 @@
 
 #include <uxtheme.h>
 
-#include "ql/activation.h"
+#include "ql/activation_hotkey.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
 #include "ql/resource.h"
@@ -35,6 +35,12 @@ HWND CreateButton(HWND window, HINSTANCE instance, const wchar_t* text, int id, 
   return button;
 }
 
+// A changed hotkey warning shows on the panel and in the icon's tip.
+void ShowHotkeyWarning() {
+  ::InvalidateRect(InfoWindow, nullptr, TRUE);
+  UpdateTrayTip(InfoWindow);
+}
+
 }  // namespace
 
 bool RegisterInfoWindowClass(HINSTANCE instance, const wchar_t* className, HICON largeIcon, HICON smallIcon) {
@@ -57,6 +63,7 @@ HWND CreateInfoWindow(HINSTANCE instance, const wchar_t* className, const wchar_
   if (window == nullptr) return nullptr;
   ::SetWindowTheme(window, L"explorer.exe", nullptr);
   InfoWindow = window;
+  ListenToHotkeyWarning(ShowHotkeyWarning);
   StoreHostWindow(window);
   CenterOnWorkArea(window, ::GetDesktopWindow());
 
@@ -89,13 +96,13 @@ void ShowInfoWindow() {
   InfoWindowShown = true;
   ::SetWindowPos(InfoWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
   ::SetActiveWindow(InfoWindow);
-  UpdateTrayIcon(true);
+  UpdateTrayIcon(InfoWindow, true);
 }
 
 void HideInfoWindow() {
   ::ShowWindow(InfoWindow, SW_HIDE);
   InfoWindowShown = false;
-  UpdateTrayIcon(true);
+  UpdateTrayIcon(InfoWindow, true);
 }
 
 void ToggleInfoWindow() {
@@ -107,7 +114,7 @@ void ToggleInfoWindow() {
 }
 
 void QuitHost() {
-  UpdateTrayIcon(false);
+  UpdateTrayIcon(InfoWindow, false);
   ::DestroyWindow(InfoWindow);
   ::PostQuitMessage(0);
 }

@@ -6,8 +6,6 @@
 
 namespace ql {
 
-// Sent by the shell for the notification icon; lParam is the mouse message.
-inline constexpr UINT kTrayCallbackMessage = WM_USER + 444;
 // Posted by a second start of QL: show the window.
 inline constexpr UINT kShowRequestMessage = WM_USER + 445;
 

@@ -1,5 +1,5 @@
 // The window procedure of the information window: a message table and a command table.
-#include "ql/activation.h"
+#include "ql/activation_run.h"
 #include "ql/info_window.h"
 #include "ql/resource.h"
 #include "ql/tray_icon.h"
@@ -12,7 +12,7 @@ using MessageHandler = LRESULT (*)(HWND window, WPARAM wParam, LPARAM lParam);
 using CommandHandler = LRESULT (*)();
 
 LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
-  UpdateTrayIcon(false);
+  UpdateTrayIcon(InfoWindow, false);
   ::PostQuitMessage(0);
   return 0;
 }
@@ -28,7 +28,7 @@ LRESULT OnClose(HWND, WPARAM, LPARAM) {
 }
 
 LRESULT OnSettingChange(HWND, WPARAM, LPARAM) {
-  UpdateTrayIcon(true);
+  UpdateTrayIcon(InfoWindow, true);
   return 0;
 }
 
@@ -54,6 +54,7 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnHotkey(HWND window, WPARAM, LPARAM) {
   RunActivation(window);
+  ShowInfoWindow();
   return 0;
 }
 
@@ -100,7 +101,7 @@ constexpr CommandEntry kCommands[] = {
 };
 
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
-  UpdateTrayIcon(true);
+  UpdateTrayIcon(InfoWindow, true);
   for (const CommandEntry& command : kCommands) {
     if (command.id == LOWORD(wParam)) return command.handle();
   }
@@ -130,7 +131,7 @@ constexpr MessageEntry kMessages[] = {
 LRESULT CALLBACK InfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The shell has (re)started with an empty notification area.
   if (message == TaskbarCreatedMessage && message != 0) {
-    UpdateTrayIcon(true);
+    UpdateTrayIcon(InfoWindow, true);
     return 0;
   }
   for (const MessageEntry& entry : kMessages) {

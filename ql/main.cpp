@@ -1,7 +1,8 @@
 // QL, the resident hotkey host: start-up, message loop and shutdown.
 #include <windows.h>
 
-#include "ql/activation.h"
+#include "base/contract.h"
+#include "ql/activation_hotkey.h"
 #include "ql/handles.h"
 #include "ql/host_paths.h"
 #include "ql/host_settings.h"
@@ -35,7 +36,7 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
-  UniqueHandle instanceMutex(::CreateMutexW(nullptr, TRUE, L"QuellonMutex"));
+  UniqueHandle instanceMutex(::CreateMutexW(nullptr, TRUE, quellon::kHostMutexNameW));
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
     NotifyRunningHost();
     return 0;
@@ -66,7 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   if (!BindNativeCalls()) return 0;
 
   RegisterActivationHotkey(InfoWindow);
-  UpdateTrayIcon(true);
+  UpdateTrayIcon(InfoWindow, true);
   if (SplashMode) {
     ::Sleep(kSplashMilliseconds);  // the window was painted when it was created
     ::ShowWindow(InfoWindow, SW_HIDE);

@@ -2,13 +2,13 @@
 
 namespace ql {
 
-NtProcessCall NtSuspendProcess = nullptr;
-NtProcessCall NtResumeProcess = nullptr;
+TNtProcessCall NtSuspendProcess = nullptr;
+TNtProcessCall NtResumeProcess = nullptr;
 
 namespace {
-NtProcessCall BindCall(HMODULE ntdll, const char* name) {
+TNtProcessCall BindCall(HMODULE ntdll, const char* name) {
   // The ntdll exports are called through their documented-by-use signature.
-  return reinterpret_cast<NtProcessCall>(reinterpret_cast<void*>(::GetProcAddress(ntdll, name)));
+  return reinterpret_cast<TNtProcessCall>(reinterpret_cast<void*>(::GetProcAddress(ntdll, name)));
 }
 }  // namespace
 

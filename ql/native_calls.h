@@ -3,12 +3,12 @@
 
 #include <windows.h>
 
+#include "base/process_wake.h"
+
 namespace ql {
 
-using NtProcessCall = LONG(NTAPI*)(HANDLE process);
-
-extern NtProcessCall NtSuspendProcess;
-extern NtProcessCall NtResumeProcess;
+extern TNtProcessCall NtSuspendProcess;
+extern TNtProcessCall NtResumeProcess;
 
 // Binds both entry points from the loaded ntdll.dll; returns false when either is missing.
 bool BindNativeCalls();

@@ -1,9 +1,10 @@
 #include "ql/resume_recovery.h"
 
-#include "ql/activation.h"
-#include "ql/handles.h"
+#include "base/contract.h"
+#include "ql/desktop_start.h"
 #include "ql/host_paths.h"
 #include "ql/host_settings.h"
+#include "ql/native_calls.h"
 #include "ql/resume_watch_timing.h"
 #include "ql/text_buffer.h"
 
@@ -32,37 +33,30 @@ void UserDesktopName(HDESK userDesktop, wchar_t (&name)[MAX_PATH]) {
 
 bool ShellRestorePending() {
   DWORD guard = 0;
-  ReadHostSetting(L"NeedRestoreShellOptions", guard);
+  ReadHostSetting(quellon::kRestoreGuardValueW, guard);
   return guard == 1;
 }
 
 bool RunShellRestore(HDESK userDesktop) {
   wchar_t commandLine[MAX_PATH + 16] = L"\"";
   if (!AppendText(commandLine, ARRAYSIZE(commandLine), ResumePath) ||
-      !AppendText(commandLine, ARRAYSIZE(commandLine), L"\" /restore")) {
+      !AppendText(commandLine, ARRAYSIZE(commandLine), L"\" ") ||
+      !AppendAsciiText(commandLine, ARRAYSIZE(commandLine), quellon::kRestoreSwitch)) {
     return false;
   }
   wchar_t desktopName[MAX_PATH];
   UserDesktopName(userDesktop, desktopName);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
   // Named, not inherited: the one place the user sees is the desktop to restore on.
-  startup.lpDesktop = desktopName[0] != L'\0' ? desktopName : nullptr;
-  PROCESS_INFORMATION started = {};
-  if (!::CreateProcessW(ResumePath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-    return false;
-  }
-  UniqueHandle process(started.hProcess);
-  UniqueHandle thread(started.hThread);
+  StartedProcess restore;
+  if (!StartOnDesktop(ResumePath, commandLine, desktopName, restore)) return false;
   // Bounded: a restore that hangs must not keep QL from coming back.
-  ::WaitForSingleObject(process.Get(), kShellRestoreWaitMs);
+  ::WaitForSingleObject(restore.process.Get(), kShellRestoreWaitMs);
   return true;
 }
 
-void RecoverFromLostResume(const ActivationCommandLine& commandLine, HDESK userDesktop) {
-  ResumeListedProcesses(commandLine);
-  if (ShellRestorePending()) RunShellRestore(userDesktop);
+void RecoverAfterResume(const ResumeOutcome& outcome, const SweptProcesses& swept, HDESK userDesktop) {
+  if (outcome.wakeSwept) swept.WakeAll(NtResumeProcess);
+  if (outcome.restoreWhenGuarded && ShellRestorePending()) RunShellRestore(userDesktop);
 }
 
 }  // namespace ql

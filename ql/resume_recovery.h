@@ -1,10 +1,12 @@
-// What QL does when resume did not take care of its list: it ended with a
-// status other than 0, was ended by QL, or could not be started.
+// What QL does after resume has ended without taking care of everything: it
+// wakes the swept processes through its own handles and puts the shell
+// policies back when resume's guard says they are still locked down.
 #pragma once
 
 #include <windows.h>
 
-#include "ql/command_line.h"
+#include "ql/resume_outcome.h"
+#include "ql/swept_processes.h"
 
 namespace ql {
 
@@ -16,9 +18,9 @@ bool ShellRestorePending();
 // kShellRestoreWaitMs; returns false when it could not be started.
 bool RunShellRestore(HDESK userDesktop);
 
-// Wakes every listed process with one NtResumeProcess each, then puts the shell
-// policies back when the guard says so. In this order: a program started on the
-// user's desktop waits for that desktop's (swept) shell.
-void RecoverFromLostResume(const ActivationCommandLine& commandLine, HDESK userDesktop);
+// Carries out the outcome: wakes the swept processes that are still running,
+// then runs the restore when the guard says so. In this order: a program
+// started on the user's desktop waits for that desktop's (swept) shell.
+void RecoverAfterResume(const ResumeOutcome& outcome, const SweptProcesses& swept, HDESK userDesktop);
 
 }  // namespace ql

@@ -80,10 +80,14 @@ DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop) {
   }
 }
 
-DWORD EndResume(HANDLE process) {
-  ::TerminateProcess(process, kEndedByHostExitCode);
-  ::WaitForSingleObject(process, kEndWaitMs);
-  return ExitCodeOf(process);
+DWORD EndResume(HANDLE process, TerminateCall terminate) {
+  for (;;) {
+    terminate(process, kEndedByHostExitCode);
+    DWORD waited = ::WaitForSingleObject(process, kEndSliceMs);
+    // WAIT_FAILED: a handle that cannot be waited on never signals; the exit
+    // code (STILL_ACTIVE) then tells QL that nothing was taken care of.
+    if (waited != WAIT_TIMEOUT) return ExitCodeOf(process);
+  }
 }
 
 }  // namespace ql

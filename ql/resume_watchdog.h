@@ -36,7 +36,12 @@ class ResumeWatch {
 // kEndedByHostExitCode) once the watch says it is lost; returns resume's exit code.
 DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop);
 
-// Ends resume at once and waits (bounded) until it has gone; returns its exit code.
-DWORD EndResume(HANDLE process);
+// How QL ends a process; TerminateProcess, or a stand-in in the tests.
+using TerminateCall = BOOL(WINAPI*)(HANDLE process, UINT exitCode);
+
+// Ends resume at once and waits until it has really gone, ending it again after
+// every kEndSliceMs it is still there; returns its exit code (STILL_ACTIVE only
+// when the process handle cannot be waited on at all).
+DWORD EndResume(HANDLE process, TerminateCall terminate = ::TerminateProcess);
 
 }  // namespace ql

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "base/contract.h"
 #include "ql/host_settings.h"
 #include "ql/info_window.h"
 #include "ql/resource.h"
@@ -18,7 +19,7 @@ bool IsHostWindow(HWND window) {
 
 void NotifyRunningHost() {
   DWORD storedHandle = 0;
-  ReadHostSetting(L"HWND", storedHandle);
+  ReadHostSetting(quellon::kHostWindowValueW, storedHandle);
   if (storedHandle == 0) return;
   // The stored 32 bits extend back to the handle as Windows does for user handles.
   HWND window = static_cast<HWND>(LongToHandle(static_cast<LONG>(storedHandle)));

@@ -1,9 +1,6 @@
 #include "ql/tray_icon.h"
 
-#include <shellapi.h>
-
 #include "ql/hotkey_warning.h"
-#include "ql/info_window.h"
 #include "ql/text_buffer.h"
 
 namespace ql {
@@ -14,26 +11,31 @@ UINT TaskbarCreatedMessage = 0;
 // The XP layout's size is 952 bytes in the shipped 32-bit program.
 static_assert(sizeof(void*) != 4 || NOTIFYICONDATAW_V3_SIZE == 952);
 
-namespace {
-
-BOOL NotifyTrayIcon(DWORD action) {
+NOTIFYICONDATAW TrayIconData(HWND window) {
   NOTIFYICONDATAW data = {};
   // The Windows XP layout: understood by every shell from XP on.
   data.cbSize = NOTIFYICONDATAW_V3_SIZE;
-  data.hWnd = InfoWindow;
+  data.hWnd = window;
   data.uID = kTrayIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallbackMessage;
   data.hIcon = TrayIcon;
   CopyText(data.szTip, ARRAYSIZE(data.szTip), TrayTipText());
+  return data;
+}
+
+namespace {
+
+BOOL NotifyTrayIcon(HWND window, DWORD action) {
+  NOTIFYICONDATAW data = TrayIconData(window);
   return ::Shell_NotifyIconW(action, &data);
 }
 
 }  // namespace
 
-void UpdateTrayIcon(bool add) { NotifyTrayIcon(add ? NIM_ADD : NIM_DELETE); }
+void UpdateTrayIcon(HWND window, bool add) { NotifyTrayIcon(window, add ? NIM_ADD : NIM_DELETE); }
 
-void UpdateTrayTip() { NotifyTrayIcon(NIM_MODIFY); }
+void UpdateTrayTip(HWND window) { NotifyTrayIcon(window, NIM_MODIFY); }
 
 UINT RegisterTaskbarCreatedMessage() {
   TaskbarCreatedMessage = ::RegisterWindowMessageW(L"TaskbarCreated");

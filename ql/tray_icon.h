@@ -2,20 +2,28 @@
 #pragma once
 
 #include <windows.h>
+// windows.h first: shellapi.h builds on its types.
+#include <shellapi.h>
 
 namespace ql {
 
 inline constexpr UINT kTrayIconId = 88838;
+// Sent by the shell to the icon's window; lParam is the mouse message.
+inline constexpr UINT kTrayCallbackMessage = WM_USER + 444;
 
 // Icon 107, loaded at start and shown in the notification area.
 extern HICON TrayIcon;
 
-// Adds (add) or removes the icon of the information window; the result is
-// ignored, so an add after a shell restart brings the icon back.
-void UpdateTrayIcon(bool add);
+// Adds (add) or removes the icon of the window (the information window); the
+// result is ignored, so an add after a shell restart brings the icon back.
+void UpdateTrayIcon(HWND window, bool add);
 
-// Puts the current tip (TrayTipText) on the icon that is already there.
-void UpdateTrayTip();
+// Puts the current tip (TrayTipText) on the window's icon that is already there.
+void UpdateTrayTip(HWND window);
+
+// The icon's data for Shell_NotifyIconW: the window, id, callback message, icon
+// and the current tip.
+NOTIFYICONDATAW TrayIconData(HWND window);
 
 // The shell's "TaskbarCreated" message, sent to every top-level window when
 // the shell (re)starts; lets it reach QL although QL runs elevated.

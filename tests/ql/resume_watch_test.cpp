@@ -6,6 +6,8 @@
 
 #include "ql/resume_watch_timing.h"
 #include "ql/resume_watchdog.h"
+#include "ql/watch_priority.h"
+#include "victims.h"
 
 namespace {
 
@@ -72,6 +74,44 @@ TEST(ResumeWatch, CountsResumeLostOnlyAfterTheLimitsInARow) {
     // The tick count wraps after 49.7 days; the watch works across the wrap.
     EXPECT_EQ(FirstLostLook(0xFFFFFFFFu - 3000, c.looks), c.firstLost) << c.what << " (across the wrap)";
   }
+}
+
+// A process that outlives its first ends (on Windows: one stuck in a driver
+// call): EndResume ends it again every slice until it has really gone.
+int TerminateCalls = 0;
+BOOL WINAPI TerminateOnThirdCall(HANDLE process, UINT exitCode) {
+  return ++TerminateCalls >= 3 ? TerminateProcess(process, exitCode) : TRUE;
+}
+
+TEST(EndResume, EndsAgainUntilTheProcessHasReallyGone) {
+  TVictim resume("victim_beta.exe");
+  ASSERT_NE(resume.Process(), nullptr);
+  TerminateCalls = 0;
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(ql::EndResume(resume.Process(), TerminateOnThirdCall), ql::kEndedByHostExitCode);
+  EXPECT_EQ(TerminateCalls, 3);
+  EXPECT_GE(GetTickCount() - start, 2 * ql::kEndSliceMs - 100);
+  EXPECT_EQ(WaitForSingleObject(resume.Process(), 0), WAIT_OBJECT_0);
+}
+
+TEST(EndResume, AProcessThatEndsAtOnceCostsNoSlice) {
+  TVictim resume("victim_beta.exe");
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(ql::EndResume(resume.Process()), ql::kEndedByHostExitCode);
+  EXPECT_LT(GetTickCount() - start, ql::kEndSliceMs);
+}
+
+TEST(WatchPriority, RaisesProcessAndThreadWhileItLivesAndPutsBackWhatItFound) {
+  ASSERT_TRUE(SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS));
+  ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL));
+  {
+    ql::WatchPriority watching;
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(REALTIME_PRIORITY_CLASS));
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_TIME_CRITICAL);
+  }
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Times QL's suspension sweep (ql::SuspendSweep, the code QL runs on the
-// hotkey) against a bare loop of OpenProcess, NtSuspendProcess and CloseHandle
+// hotkey, which keeps a handle per suspended process) against a bare loop of OpenProcess, NtSuspendProcess and CloseHandle
 // over the same processes. Every round wakes what it suspended, and the two
 // take turns in going first. Writes milliseconds to OUT:
 //   activation_bench OUT ROUNDS
@@ -42,11 +42,12 @@ void ResumeAll(const std::vector<DWORD>& pids) {
 
 double TimeSweep(std::vector<DWORD>& listed) {
   ql::ActivationCommandLine commandLine;
+  ql::SweptProcesses swept;
   const double start = Now();
-  ql::SuspendSweep(commandLine);
+  ql::SuspendSweep(commandLine, swept);
   const double elapsed = Now() - start;
   listed.assign(commandLine.ListedProcesses().begin(), commandLine.ListedProcesses().end());
-  ResumeAll(listed);
+  swept.WakeAll(ql::NtResumeProcess);
   return elapsed;
 }
 
