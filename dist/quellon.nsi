@@ -1,18 +1,36 @@
 ; Quellon's Windows installer. Built by dist/build-installer, which defines:
-;   TARGET   x86 (the shipped installer, over the i686 build) or amd64
-;   STAGE    the release folder: QL.exe, RESUME.EXE, quellon.chm, README.txt, LICENSE.txt
-;   OUTFILE  the installer to write
-;   VERSION  the release number, e.g. 1.01
-; Installs both programs and the help file side by side into one folder under
-; Program Files, adds a Start menu folder and a scheduled log-on task, and
-; starts QL once (QL writes its own log-on entry). The uninstaller undoes all
-; of it, including QL's log-on entry and its settings key.
+;   STUB          x86 (the shipped installer, which starts on every Windows) or
+;                 amd64 (the same installer for a 64-bit-only Windows such as wine64)
+;   STAGE_I686    the i686 release folder: QL.exe, RESUME.EXE, quellon.chm,
+;                 README.txt, LICENSE.txt
+;   STAGE_X86_64  the x86_64 release folder, laid out the same
+;   OUTFILE       the installer to write
+;   VERSION       the release number, e.g. 1.01
+;   WINDOWS_KIND  optional, 32 or 64: install that kind's programs whatever
+;                 Windows runs the installer (lets a test take either branch)
+; On x64 Windows it installs the x86_64 programs into the native Program Files
+; folder and keeps its registry entries in the 64-bit view; everywhere else
+; (32-bit Windows, and ARM64 Windows, which runs i686 programs on every
+; version but x86_64 ones only from Windows 11 on) the i686 programs into
+; Program Files. Both programs and the help file go side by side into one
+; folder, with a Start menu folder and a scheduled log-on task, and QL is
+; started once (QL writes its own log-on entry). An install of the i686 build
+; in "Program Files (x86)" on x64 Windows is removed first, so one Quellon
+; remains. The uninstaller undoes all of it, including QL's log-on entry and
+; its settings key.
 
-!ifndef TARGET | STAGE | OUTFILE | VERSION
-  !error "define TARGET, STAGE, OUTFILE and VERSION (see dist/build-installer)"
+!ifndef STUB | STAGE_I686 | STAGE_X86_64 | OUTFILE | VERSION
+  !error "define STUB, STAGE_I686, STAGE_X86_64, OUTFILE and VERSION (see dist/build-installer)"
+!endif
+!ifdef WINDOWS_KIND
+  !if "${WINDOWS_KIND}" != 32
+  !if "${WINDOWS_KIND}" != 64
+    !error "WINDOWS_KIND is 32 or 64"
+  !endif
+  !endif
 !endif
 
-Target ${TARGET}-unicode
+Target ${STUB}-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestSupportedOS all
@@ -30,17 +48,14 @@ ManifestDPIAware true
 !define SETTINGS_PARENT "Software\Corvanti Sp"
 !define SETTINGS_KEY "${SETTINGS_PARENT}\Quellon"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellon"
+!define WINDOWS_KEY "Software\Microsoft\Windows\CurrentVersion"  ; ProgramFilesDir and friends
 !define TASK_NAME "Quellon"
 !define TASK_FILE "quellon-task.xml"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-!if ${TARGET} == amd64
-  InstallDir "$PROGRAMFILES64\${PRODUCT}"
-!else
-  InstallDir "$PROGRAMFILES\${PRODUCT}"
-!endif
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+; No InstallDir: the folder depends on the kind of Windows and is chosen in
+; .onInit, where an empty $INSTDIR means that no /D= was given.
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0.0"
@@ -57,13 +72,85 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) Quellon developers, M
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the help"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${STAGE_I686}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+; "64" on x64 Windows, where the x86_64 programs are installed and the
+; registry entries live in the 64-bit view, else "32".
+Var WindowsKind
+
+!macro SELECT_WINDOWS_KIND prefix
+Function ${prefix}SelectWindowsKind
+  !ifdef WINDOWS_KIND
+    StrCpy $WindowsKind ${WINDOWS_KIND}
+  !else
+    ; Not ${RunningX64}: that holds on ARM64 Windows too, where x86_64
+    ; programs start only from Windows 11 on.
+    ${If} ${IsNativeAMD64}
+      StrCpy $WindowsKind 64
+    ${Else}
+      StrCpy $WindowsKind 32
+    ${EndIf}
+  !endif
+  ${If} $WindowsKind == 64
+    SetRegView 64
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro SELECT_WINDOWS_KIND ""
+!insertmacro SELECT_WINDOWS_KIND "un."
+
+; DELETE_QUELLON_FILES FOLDER: removes what an install put into FOLDER, file by
+; file, and the folder only when nothing else is left in it.
+!macro DELETE_QUELLON_FILES folder
+  Delete "${folder}\QL.exe"
+  Delete "${folder}\RESUME.EXE"
+  Delete "${folder}\quellon.chm"
+  Delete "${folder}\README.txt"
+  Delete "${folder}\LICENSE.txt"
+  Delete "${folder}\${TASK_FILE}"
+  Delete "${folder}\uninstall.exe"
+  RMDir "${folder}"
+!macroend
+
+; Pushes the Program Files folder of this kind of Windows. On x64 Windows it is
+; read from the 64-bit view, whatever the installer's own bitness makes of
+; $PROGRAMFILES and its kin.
+Function ProgramFilesFolder
+  Push $0
+  StrCpy $0 ""
+  ${If} $WindowsKind == 64
+    ReadRegStr $0 HKLM "${WINDOWS_KEY}" "ProgramFilesDir"
+    ${If} $0 == ""
+      StrCpy $0 $PROGRAMFILES64
+    ${EndIf}
+  ${Else}
+    StrCpy $0 $PROGRAMFILES
+  ${EndIf}
+  Exch $0
+FunctionEnd
+
+Function .onInit
+  Call SelectWindowsKind
+  ${If} $INSTDIR == ""
+    ; An earlier install of this kind keeps its folder.
+    ReadRegStr $INSTDIR HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $INSTDIR == ""
+      Call ProgramFilesFolder
+      Pop $0
+      StrCpy $INSTDIR "$0\${PRODUCT}"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  Call un.SelectWindowsKind
+FunctionEnd
 
 ; Ends a running QL: asks its window to exit (its Exit command), then waits
 ; for the process; a host that does not react within 5 s (it is blocked while
@@ -204,16 +291,61 @@ Function RegisterLogonTask
   ${EndIf}
 FunctionEnd
 
+; On x64 Windows: removes an install of the i686 build (an earlier release's
+; installer put it into "Program Files (x86)" and its uninstall entry into the
+; 32-bit view): its programs and files, its uninstall entry, its log-on task
+; and a Run value that starts its QL.exe. Found by that uninstall entry, or
+; without one by a QL.exe in "Program Files (x86)\Quellon".
+Function RemoveInstallOf32BitBuild
+  Push $0
+  Push $1
+  SetRegView 32
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${EndIf}
+  SetRegView 64
+  ${If} $0 == ""
+    ReadRegStr $1 HKLM "${WINDOWS_KEY}" "ProgramFilesDir (x86)"
+    ${If} $1 != ""
+    ${AndIf} ${FileExists} "$1\${PRODUCT}\QL.exe"
+      StrCpy $0 "$1\${PRODUCT}"
+    ${EndIf}
+  ${EndIf}
+  ${If} $0 != ""
+    DetailPrint "Removing the 32-bit Quellon from $0"
+    !insertmacro DELETE_QUELLON_FILES "$0"
+    nsExec::ExecToLog '"$SYSDIR\schtasks.exe" /Delete /TN "${TASK_NAME}" /F'
+    Pop $1
+    ReadRegStr $1 HKCU "${RUN_KEY}" "Quellon"
+    ${If} $1 == '"$0\QL.exe" /splash'
+      DeleteRegValue HKCU "${RUN_KEY}" "Quellon"
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Section "Quellon" SecMain
   SectionIn RO
   Call EndRunningHost
+  ${If} $WindowsKind == 64
+    Call RemoveInstallOf32BitBuild
+  ${EndIf}
 
   SetOutPath "$INSTDIR"
-  File "${STAGE}\QL.exe"
-  File "${STAGE}\RESUME.EXE"
-  File "${STAGE}\quellon.chm"
-  File "${STAGE}\README.txt"
-  File "${STAGE}\LICENSE.txt"
+  ${If} $WindowsKind == 64
+    DetailPrint "Installing the 64-bit programs"
+    File "${STAGE_X86_64}\QL.exe"
+    File "${STAGE_X86_64}\RESUME.EXE"
+  ${Else}
+    DetailPrint "Installing the 32-bit programs"
+    File "${STAGE_I686}\QL.exe"
+    File "${STAGE_I686}\RESUME.EXE"
+  ${EndIf}
+  File "${STAGE_I686}\quellon.chm"
+  File "${STAGE_I686}\README.txt"
+  File "${STAGE_I686}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   SetShellVarContext all
@@ -274,14 +406,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
 
-  Delete "$INSTDIR\QL.exe"
-  Delete "$INSTDIR\RESUME.EXE"
-  Delete "$INSTDIR\quellon.chm"
-  Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\${TASK_FILE}"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  !insertmacro DELETE_QUELLON_FILES "$INSTDIR"
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -8,19 +8,10 @@
 # the viewer shows its frame and toolbar but not the page's content.
 # Arguments: harness folder, program folder, host probe.
 set -uo pipefail
-harness=$1
-bin=$2
-PROBE=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck disable=SC1091
-. "$src/tests/harness/scenario.sh"
-# shellcheck disable=SC1091
 . "$src/tests/dist/common.sh"
-
-scenario_begin "$harness" dist_help_button
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-work=$harness/scenarios/dist_help_button.files
-rm -rf "$work"
+dist_scenario_begin dist_help_button "$@"
 mkdir -p "$work/app"
 cp "$bin/QL.exe" "$bin/RESUME.EXE" "$work/app/"
 
