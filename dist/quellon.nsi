@@ -8,11 +8,11 @@
 ;   VERSION       the release number, e.g. 1.01
 ;   WINDOWS_KIND  optional, 32 or 64: install that kind's programs whatever
 ;                 Windows runs the installer (lets a test take either branch)
-; On x64 Windows it installs the x86_64 programs into the native Program Files
-; folder and keeps its registry entries in the 64-bit view; everywhere else
-; (32-bit Windows, and ARM64 Windows, which runs i686 programs on every
-; version but x86_64 ones only from Windows 11 on) the i686 programs into
-; Program Files. Both programs and the help file go side by side into one
+; On x64 Windows (Vista and later, the oldest the x86_64 programs claim) it
+; installs the x86_64 programs into the native Program Files folder and keeps
+; its registry entries in the 64-bit view; everywhere else (32-bit Windows,
+; XP x64, and ARM64 Windows, which runs i686 programs on every version but
+; x86_64 ones only from Windows 11 on) the i686 programs into Program Files. Both programs and the help file go side by side into one
 ; folder, with a Start menu folder and a scheduled log-on task, and QL is
 ; started once (QL writes its own log-on entry). An install of the i686 build
 ; in "Program Files (x86)" on x64 Windows is removed first, so one Quellon
@@ -40,6 +40,7 @@ ManifestDPIAware true
 !include "LogicLib.nsh"
 !include "WinMessages.nsh"
 !include "x64.nsh"
+!include "WinVer.nsh"
 
 !define PRODUCT "Quellon"
 !define HOST_CLASS "Quellon"                ; window class of QL's information window
@@ -80,8 +81,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) Quellon developers, M
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-; "64" on x64 Windows, where the x86_64 programs are installed and the
-; registry entries live in the 64-bit view, else "32".
+; "64" where the x86_64 programs are installed and the registry entries live
+; in the 64-bit view, else "32".
 Var WindowsKind
 
 !macro SELECT_WINDOWS_KIND prefix
@@ -90,8 +91,9 @@ Function ${prefix}SelectWindowsKind
     StrCpy $WindowsKind ${WINDOWS_KIND}
   !else
     ; Not ${RunningX64}: that holds on ARM64 Windows too, where x86_64
-    ; programs start only from Windows 11 on.
+    ; programs start only from Windows 11 on. XP x64 runs the i686 ones.
     ${If} ${IsNativeAMD64}
+    ${AndIf} ${AtLeastWinVista}
       StrCpy $WindowsKind 64
     ${Else}
       StrCpy $WindowsKind 32
