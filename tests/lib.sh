@@ -86,7 +86,9 @@ beating() {
   sleep 1.5
   [ -n "$before" ] && [ "$(beat_line "$1")" != "$before" ]
 }
-still() { ! beating "$1"; }
+# still TAG: the victim has beaten (its file has a line) and stands still now;
+# a victim that never wrote its file proves nothing and is not "still".
+still() { [ -n "$(beat_line "$1")" ] && ! beating "$1"; }
 # all_still: no beat file of $WORK/beats changes within 1 s (the sweep has run).
 all_still() {
   local before

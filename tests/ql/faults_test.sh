@@ -7,8 +7,9 @@
 #
 #   killed_up       RESUME.EXE killed while its window is up and the shell locked down
 #   killed_early    RESUME.EXE killed before it has a window (under Wine it waits for
-#                   rpcss.exe there, which the test wakes only later)
-#   hung            a stand-in whose window stops answering: QL ends it after 10 s
+#                   rpcss.exe there, which the test wakes only later; no "Handle" value)
+#   hung            a stand-in whose window answers past the 10 s limit (left alone),
+#                   then stops answering: QL ends it after 10 s
 #   no_window       a stand-in that never shows a window: QL ends it after 30 s
 #   switch_fails    ql_faulty.exe with the switch to the private desktop failing:
 #                   QL ends resume at once
@@ -17,13 +18,20 @@
 #   messages_refused  ql_faulty.exe with WM_NULL refused across the desktops (as
 #                   Windows may do): an answering resume is left alone, a hung
 #                   one is still ended
+#   ended_victim    a stand-in that ends one listed victim (as End process does),
+#                   suspends a process nobody listed and exits with ResumeFault: QL
+#                   wakes the other victim through its handle and touches nothing else
+#   spinning        a stand-in that spins at real-time priority bound to one
+#                   processor without a window: QL, waiting in the real-time class
+#                   at time-critical priority, still ends it after 30 s
 #
 # Arguments after the harness and program folders: the cases to run (every
 # case when none are named).
 # shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
-[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held)
+[ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held
+  ended_victim spinning)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -33,7 +41,8 @@ begin_case() {
   echo "== $1"
   scenario_end
   unset QUELLON_FAULT QUELLON_PROBE_HANG QUELLON_PROBE_OUT QUELLON_PROBE_RELEASE QUELLON_PROBE_RESUME
-  unset QUELLON_PROBE_TIMEOUT_MS
+  unset QUELLON_PROBE_TIMEOUT_MS QUELLON_STAND_IN QUELLON_STAND_IN_OUT QUELLON_STAND_IN_END
+  unset QUELLON_STAND_IN_OUTSIDER QUELLON_STAND_IN_OUTSIDER_ARG
   resume_scenario "faults_$1"
   start_victim alpha victim_alpha.exe || fail "victim alpha did not start"
   start_victim beta victim_beta.exe || fail "victim beta did not start"
@@ -54,6 +63,13 @@ stand_in() {
   if [ "$1" = hang ]; then export QUELLON_PROBE_HANG=1; fi
 }
 real_resume() { cp "$BIN/RESUME.EXE" "$APP/RESUME.EXE"; }
+# misbehaving MODE: stand_in_resume.exe as RESUME.EXE (see tests/ql/tools); before ql_start.
+misbehaving() {
+  cp "$BIN/stand_in_resume.exe" "$APP/RESUME.EXE"
+  export QUELLON_STAND_IN=$1 QUELLON_STAND_IN_OUT
+  QUELLON_STAND_IN_OUT=$(winpath "$WORK/stand-in.txt")
+}
+stand_in_said() { tr -d '\r' 2>/dev/null <"$WORK/stand-in.txt" | grep -qx "$1"; }
 
 swept() { still alpha && still beta; }
 # press_hotkey: the hotkey, then the wait for the sweep to stop the victims.
@@ -111,7 +127,9 @@ case_killed_early() {
   check "QL shows its window" ql_started
   press_hotkey
   check "RESUME.EXE started" wait_until 20 resume_running
-  check "RESUME.EXE killed before it has a window" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  # resume writes its window's handle as "Handle" once the window exists.
+  check "it had no window yet (no \"Handle\" value)" test "$(policy "$SETTINGS" Handle)" = missing
   check "it never locked the shell down" test "$(restore_guard)" != 1
   recovered
   next_activation
@@ -126,7 +144,9 @@ case_hung() {
   press_hotkey
   wake_rpcss
   check "the stand-in shows a window" wait_until 30 probe_line "window=[0-9]*"
-  check "QL leaves an answering window alone" swept
+  answering_past_limit() { ! wait_until 13 no_resume_running; }
+  check "QL leaves an answering window alone past the 10 s limit" answering_past_limit
+  check "and the victims stay suspended meanwhile" swept
   release_probe
   check "the window stops answering" wait_until 10 probe_line hung
   local hung_at=$SECONDS
@@ -239,6 +259,54 @@ case_messages_refused() {
   check "QL gave the hung window 10 s after the system's 5 s (14..45 s: $waited)" \
     test "$waited" -ge 14 -a "$waited" -le 45
   check "the stand-in was ended, not finished" stand_in_unfinished
+  recovered
+}
+
+# The user ends alpha in resume, then resume ends with a fault: QL wakes beta
+# through the handle it kept, leaves the ended alpha alone, and does not wake a
+# process that was suspended after the sweep by someone else.
+case_ended_victim() {
+  begin_case ended_victim
+  misbehaving end-one
+  export QUELLON_STAND_IN_END=$WINPID_alpha QUELLON_STAND_IN_OUTSIDER QUELLON_STAND_IN_OUTSIDER_ARG
+  QUELLON_STAND_IN_OUTSIDER=$(winpath "$BIN/heartbeat.exe")
+  QUELLON_STAND_IN_OUTSIDER_ARG=$(winpath "$WORK/beats/outsider")
+  ql_start
+  check "QL shows its window" ql_started
+  # No look at the sweep here: the stand-in is done, and beta awake again, in a moment.
+  press ctrl+alt+super+Home
+  check "the stand-in ended alpha" wait_until 30 stand_in_said "ended $WINPID_alpha"
+  check "it suspended a process it started itself" wait_until 30 stand_in_said "outsider [1-9][0-9]*"
+  check "it exited (with ResumeFault)" wait_until 30 stand_in_said exit
+  check "beta beats again" wait_until 60 beating beta
+  check "QL shows its window" wait_until 60 host_window_visible
+  await_exit 20 "$VICTIM_alpha"
+  check "alpha stays ended with the stand-in's exit code ($EXIT_CODE)" test "$EXIT_CODE" = 77
+  check "the process nobody listed stays suspended" still outsider
+  check "no RESUME.EXE left running" wait_until 10 no_resume_running
+  check "the shell is the user's" test "$(shell_state)" = 000
+  probe ntresume heartbeat.exe >/dev/null
+  probe terminate heartbeat.exe >/dev/null
+}
+
+# host_priority: QL's priority class and its threads' priorities, from a probe.
+host_priority() { probe priority QL.exe; }
+watching_at_real_time() { grep -Eq '^class 256 threads( [0-9-]+)* 15( |$)' <<<"$(host_priority)"; }
+case_spinning() {
+  begin_case spinning
+  misbehaving spin
+  ql_start
+  check "QL shows its window" ql_started
+  press_hotkey
+  check "the stand-in spins at real-time priority on one processor" wait_until 30 stand_in_said spinning
+  local started_at=$SECONDS
+  check "QL waits in the real-time class (256), its thread time-critical (15)" wait_until 10 watching_at_real_time
+  echo "  note  QL during the wait: $(host_priority)"
+  check "QL shows its window again" wait_until 90 host_window_visible
+  local waited=$((SECONDS - started_at))
+  echo "  note  QL came back $waited s after the stand-in began to spin"
+  check "QL ended it after the 30 s no-window limit (27..60 s: $waited)" test "$waited" -ge 27 -a "$waited" -le 60
+  check "QL is back in the normal class (32) after the wait" grep -q '^class 32 ' <<<"$(host_priority)"
   recovered
 }
 

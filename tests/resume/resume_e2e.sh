@@ -76,3 +76,17 @@ row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $10 == pid'; }
 item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($10 == pid) print n; n++ }'; }
 no_row_of() { test -z "$(row_of "$1")"; }
 row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }
+
+# watch_resume_exit: a probe that holds RESUME.EXE as soon as it runs (start it
+# after the sweep) and records its whole exit code, which the Linux side sees
+# only as one byte; returns once it holds resume.
+watch_resume_exit() {
+  rm -f "$WORK/resume-exit.txt"
+  timeout 600 "$WINE" "$BIN/resume_probe.exe" watch-exit "$(winpath "$WORK/resume-exit.txt")" RESUME.EXE 30000 \
+    >/dev/null 2>&1 </dev/null &
+  on_exit "kill $! 2>/dev/null"
+  wait_until 60 grep -qs '^opened' "$WORK/resume-exit.txt"
+}
+# resume_exit_code: what the watcher saw RESUME.EXE end with (0x514C5200 ...), once it has ended.
+resume_exit_code() { tr -d '\r' <"$WORK/resume-exit.txt" 2>/dev/null | sed -n 's/^exit //p'; }
+resume_ended_with() { test "$(resume_exit_code)" = "$1"; }

@@ -26,6 +26,11 @@
 //                                         processes
 //   resume_probe terminate OUT IMAGE      ends every process of that image name (exit code 9), as a crash
 //   would resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
+//   resume_probe priority OUT IMAGE       "class <n> threads <p> [<p> ...]": the priority class of the
+//                                         first process of that name and the priority of each of its threads
+//   resume_probe watch-exit OUT IMAGE MS  waits (at most MS) for a process of that name, holds it and
+//                                         writes "opened <pid>" at once; then, once it has ended, its
+//                                         whole exit code "exit 0x<hex>" (the Linux side sees one byte)
 //   resume_probe process-tab OUT MS TITLE N  shows the second tab of that window's tab control (a task
 //                                         manager's process list) and waits for a list of N rows: "rows <n>"
 
@@ -484,6 +489,52 @@ std::vector<HANDLE> OpenNamed(DWORD skip, int count, char** images) {
   }
 }
 
+int PriorityOf(const char* image) {
+  DWORD processId = 0;
+  DWORD priorityClass = 0;
+  ForEachProcessNamed(image, PROCESS_QUERY_LIMITED_INFORMATION, [&](HANDLE p) {
+    if (processId != 0) return false;
+    priorityClass = GetPriorityClass(p);
+    processId = GetProcessId(p);
+    return true;
+  });
+  if (processId == 0) return Emit("missing"), 1;
+  std::string line = "class " + std::to_string(priorityClass) + " threads";
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != processId) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    line += " " + std::to_string(GetThreadPriority(thread));
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return Emit(line), 0;
+}
+
+int WatchExit(const char* out, const char* image, DWORD ms) {
+  HANDLE watched = nullptr;
+  for (DWORD start = GetTickCount(); !watched && GetTickCount() - start < ms; Sleep(20)) {
+    ForEachProcessNamed(image, SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, [&](HANDLE p) {
+      if (watched) return false;
+      return DuplicateHandle(GetCurrentProcess(), p, GetCurrentProcess(), &watched, 0, FALSE,
+                             DUPLICATE_SAME_ACCESS) != 0;
+    });
+  }
+  if (!watched) return Emit("missing"), 1;
+  Emit("opened " + std::to_string(GetProcessId(watched)));
+  WriteOutput(out);
+  WaitForSingleObject(watched, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(watched, &code);
+  CloseHandle(watched);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+  return Emit(std::string("exit ") + hex), 0;
+}
+
 int TerminateByName(const char* image) {
   const int ended = ForEachProcessNamed(image, PROCESS_TERMINATE | SYNCHRONIZE, [](HANDLE p) {
     return TerminateProcess(p, 9) && WaitForSingleObject(p, 10000) == WAIT_OBJECT_0;
@@ -501,6 +552,8 @@ int Run(int argc, char** argv) {
   if (command == "memory" && argc >= 4) return MemoryOf(argv[3]);
   if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
+  if (command == "priority" && argc >= 4) return PriorityOf(argv[3]);
+  if (command == "watch-exit" && argc >= 5) return WatchExit(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
   UseEmergencyDesktop();
   if (command == "wait-window" && argc >= 4)
     return WaitWindow(std::strtoul(argv[3], nullptr, 10), FormTitlePrefix, false);
