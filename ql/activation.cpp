@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "base/ascii_text.h"
+#include "base/process_reading.h"
 #include "ql/handles.h"
 #include "ql/native_calls.h"
 
@@ -25,16 +26,33 @@ void EndTextInputHelper(DWORD processId) {
   if (process) ::TerminateProcess(process.Get(), 0);
 }
 
+// The sweep's rule for one process: ends ctfmon.exe, leaves what IsSparedProcess
+// spares, suspends and lists the rest (with its share, when it has one).
+void SweepProcess(DWORD processId, const wchar_t* name, std::size_t nameLength, int share,
+                  ActivationCommandLine& commandLine, SweptProcesses& swept) {
+  wchar_t lowerName[MAX_PATH];
+  if (nameLength > MAX_PATH - 1) nameLength = MAX_PATH - 1;
+  std::wmemcpy(lowerName, name, nameLength);
+  lowerName[nameLength] = L'\0';
+  LowerAsciiInPlace(lowerName);
+  if (std::wcscmp(lowerName, L"ctfmon.exe") == 0) {
+    EndTextInputHelper(processId);
+    return;
+  }
+  if (IsSparedProcess(processId, lowerName)) return;
+  SuspendAndList(processId, commandLine, swept, share);
+}
+
 }  // namespace
 
-bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept) {
+bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept, int share) {
   UniqueHandle process(::OpenProcess(kSweptProcessAccess, FALSE, processId));
   if (!process) return false;
   // A process that could not be listed and kept is left running: resume only
   // wakes what it is told, and QL only what it holds.
-  if (!commandLine.PrepareFor(processId) || !swept.PrepareForOne()) return false;
+  if (!commandLine.PrepareFor(processId, share) || !swept.PrepareForOne()) return false;
   if (NtSuspendProcess(process.Get()) < 0) return false;
-  commandLine.Append(processId);
+  commandLine.Append(processId, share);
   swept.Keep(process);
   return true;
 }
@@ -51,7 +69,7 @@ bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
   return true;
 }
 
-void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept) {
+void SweepSnapshot(ActivationCommandLine& commandLine, SweptProcesses& swept) {
   TaskManagerSpared = false;
   UniqueSnapshot snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return;
@@ -59,16 +77,28 @@ void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept) {
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
        more = ::Process32NextW(snapshot.Get(), &entry)) {
-    wchar_t lowerName[MAX_PATH];
-    std::wcsncpy(lowerName, entry.szExeFile, MAX_PATH - 1);
-    lowerName[MAX_PATH - 1] = L'\0';
-    LowerAsciiInPlace(lowerName);
-    if (std::wcscmp(lowerName, L"ctfmon.exe") == 0) {
-      EndTextInputHelper(entry.th32ProcessID);
-      continue;
-    }
-    if (IsSparedProcess(entry.th32ProcessID, lowerName)) continue;
-    SuspendAndList(entry.th32ProcessID, commandLine, swept);
+    SweepProcess(entry.th32ProcessID, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
+                 commandLine, swept);
+  }
+}
+
+void SweepSampled(const CpuSample& sample, ActivationCommandLine& commandLine, SweptProcesses& swept) {
+  TaskManagerSpared = false;
+  const TProcessReading& reading = sample.Second();
+  commandLine.Reserve(reading.Count());
+  reading.ForEach([&](const TProcessFigures& process) {
+    SweepProcess(process.processId, process.imageName, process.imageNameLength, sample.ShareOf(process),
+                 commandLine, swept);
+  });
+}
+
+void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept) {
+  CpuSample sample;
+  if (sample.Take()) {
+    SweepSampled(sample, commandLine, swept);
+  } else {
+    // No figures, but nothing is left unswept for that.
+    SweepSnapshot(commandLine, swept);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "ql/command_line.h"
+#include "ql/cpu_sample.h"
 #include "ql/swept_processes.h"
 
 namespace ql {
@@ -16,13 +17,24 @@ extern bool TaskManagerSpared;
 // system images by exact lowered name and the first "taskmgr.exe" of the sweep.
 bool IsSparedProcess(DWORD processId, const wchar_t* lowerName);
 
-// Opens the process, suspends it, lists it on the command line and keeps its
-// handle; false when any step fails. Room on the line and for the handle is
-// made first: a process that could not be listed and kept is never suspended.
-bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept);
+// Opens the process, suspends it, lists it on the command line (with its share
+// of the processors, unless kNoShare) and keeps its handle; false when any step
+// fails. Room on the line and for the handle is made first: a process that
+// could not be listed and kept is never suspended.
+bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept,
+                    int share = kNoShare);
 
-// Suspends every process the exclusion rule does not spare (ending "ctfmon.exe")
-// with SuspendAndList; nothing when no snapshot can be taken.
+// The exclusion rule (ending "ctfmon.exe") over the sample's second reading:
+// suspends with SuspendAndList every process it does not spare, each listed
+// with its share of the processors during the sample.
+void SweepSampled(const CpuSample& sample, ActivationCommandLine& commandLine, SweptProcesses& swept);
+
+// The same rule over a tool help snapshot, listing no shares; nothing when no
+// snapshot can be taken.
+void SweepSnapshot(ActivationCommandLine& commandLine, SweptProcesses& swept);
+
+// The sweep of the hotkey: takes a CpuSample (kCpuSampleMs) and sweeps it with
+// SweepSampled; when the sample fails, SweepSnapshot sweeps all the same.
 void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept);
 
 }  // namespace ql

@@ -24,14 +24,39 @@ ActivationCommandLine::ActivationCommandLine() {
 }
 
 namespace {
-std::size_t AddedLength(bool first, DWORD processId) {
-  wchar_t digits[11];
-  return (first ? 0 : 1) + FormatProcessId(processId, digits);
+
+// The longest item: a 10-digit id, ":" and a 5-digit share, with its separator.
+constexpr std::size_t kLongestItem = 1 + 10 + 1 + 5;
+
+bool HasShare(int share) { return share >= 0 && share <= quellon::kShareScale; }
+
+// Writes the item (without separator) into text, which has room for kLongestItem; returns its length.
+std::size_t FormatItem(DWORD processId, int share, wchar_t* text) {
+  std::size_t length = FormatProcessId(processId, text);
+  if (!HasShare(share)) return length;
+  text[length++] = quellon::kShareSeparator;
+  return length + FormatProcessId(static_cast<DWORD>(share), text + length);
 }
+
+std::size_t AddedLength(bool first, DWORD processId, int share) {
+  wchar_t item[kLongestItem + 1];
+  return (first ? 0 : 1) + FormatItem(processId, share, item);
+}
+
 }  // namespace
 
-bool ActivationCommandLine::PrepareFor(DWORD processId) {
-  std::size_t needed = length_ + AddedLength(listed_.Empty(), processId) + 1;
+bool ActivationCommandLine::Reserve(std::size_t processes) {
+  if (processes > kCreateProcessLimit) processes = kCreateProcessLimit;
+  if (!listed_.Reserve(processes)) return false;
+  if (InFixedBuffer() && length_ + processes * kLongestItem + 1 > MAX_PATH) {
+    if (!large_.Reserve(kCreateProcessLimit)) return false;
+    std::wmemcpy(large_.Data(), fixed_, length_ + 1);
+  }
+  return true;
+}
+
+bool ActivationCommandLine::PrepareFor(DWORD processId, int share) {
+  std::size_t needed = length_ + AddedLength(listed_.Empty(), processId, share) + 1;
   if (needed > kCreateProcessLimit) return false;
   if (InFixedBuffer() && needed > MAX_PATH) {
     if (!large_.Reserve(kCreateProcessLimit)) return false;
@@ -40,13 +65,14 @@ bool ActivationCommandLine::PrepareFor(DWORD processId) {
   return listed_.Size() < listed_.Capacity() || listed_.Reserve(listed_.Capacity() * 2 + 16);
 }
 
-bool ActivationCommandLine::Append(DWORD processId) {
-  std::size_t added = AddedLength(listed_.Empty(), processId);
+bool ActivationCommandLine::Append(DWORD processId, int share) {
+  std::size_t added = AddedLength(listed_.Empty(), processId, share);
   std::size_t capacity = InFixedBuffer() ? MAX_PATH : kCreateProcessLimit;
   if (length_ + added + 1 > capacity || listed_.Size() == listed_.Capacity()) return false;
   wchar_t* text = Text();
-  if (!listed_.Empty()) text[length_++] = L';';
-  length_ += FormatProcessId(processId, text + length_);
+  if (!listed_.Empty()) text[length_++] = quellon::kItemSeparator;
+  length_ += FormatItem(processId, share, text + length_);
+  text[length_] = L'\0';
   listed_.Push(processId);
   return true;
 }

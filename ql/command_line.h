@@ -1,11 +1,14 @@
 // The activation command line handed to resume: "resume.exe /" followed by the
-// numbers of the suspended processes joined by ";".
+// items of the suspended processes joined by ";", each the process id with,
+// when the sample measured it, ":" and its share of the processors
+// ("resume.exe /1234:9700;5678:0"; see base/contract.h).
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 
+#include "ql/cpu_share.h"
 #include "ql/heap_array.h"
 
 namespace ql {
@@ -23,13 +26,18 @@ class ActivationCommandLine {
   ActivationCommandLine(const ActivationCommandLine&) = delete;
   ActivationCommandLine& operator=(const ActivationCommandLine&) = delete;
 
-  // Makes room for the number (with its separator), moving to the larger buffer
+  // Makes room before the sweep for that many processes with their shares, so
+  // that listing them needs no allocation; false when memory runs out (the
+  // sweep may still go on: PrepareFor makes room one by one).
+  bool Reserve(std::size_t processes);
+  // Makes room for the item (with its separator), moving to the larger buffer
   // when needed; returns false when it would pass the CreateProcessW limit or
   // memory runs out. Asked before a process is suspended, so none is left unlisted.
-  bool PrepareFor(DWORD processId);
+  // A share outside 0 to quellon::kShareScale (kNoShare) lists the id alone.
+  bool PrepareFor(DWORD processId, int share = kNoShare);
   // Lists the process; returns false, changing nothing, when PrepareFor was not
   // asked or said no.
-  bool Append(DWORD processId);
+  bool Append(DWORD processId, int share = kNoShare);
 
   // The null-terminated text; writable, as CreateProcessW wants it.
   wchar_t* Text() { return InFixedBuffer() ? fixed_ : large_.Data(); }

@@ -88,4 +88,61 @@ TEST(ActivationCommandLine, AppendWithoutRoomPreparedLeavesTheTextAlone) {
   EXPECT_EQ(listed[listed.Size() - 1], 12345u);
 }
 
+// Lists like the sweep does with a share.
+bool ListWithShare(ql::ActivationCommandLine& line, DWORD id, int share) {
+  return line.PrepareFor(id, share) && line.Append(id, share);
+}
+
+TEST(ActivationCommandLine, CarriesEachShareAfterItsIdAndListsAnIdAloneWithoutOne) {
+  ql::ActivationCommandLine line;
+  const struct {
+    DWORD id;
+    int share;
+  } items[] = {{8, 9700}, {1234, 0}, {100, ql::kNoShare}, {4294967295u, 10000}, {77, 10001}, {78, -5}, {79, 1}};
+  for (const auto& item : items) ASSERT_TRUE(ListWithShare(line, item.id, item.share));
+  // A figure outside 0 to 10000 is no share at all: the id goes alone.
+  EXPECT_STREQ(line.Text(), L"resume.exe /8:9700;1234:0;100;4294967295:10000;77;78;79:1");
+  EXPECT_EQ(line.Length(), std::wcslen(line.Text()));
+  const auto& listed = line.ListedProcesses();
+  EXPECT_EQ(std::vector<DWORD>(listed.begin(), listed.end()),
+            (std::vector<DWORD>{8, 1234, 100, 4294967295u, 77, 78, 79}));
+}
+
+TEST(ActivationCommandLine, RoomReservedBeforeTheSweepTakesTheWholeListWithoutGrowing) {
+  ql::ActivationCommandLine line;
+  ASSERT_TRUE(line.Reserve(600));
+  EXPECT_FALSE(line.InFixedBuffer());
+  EXPECT_STREQ(line.Text(), L"resume.exe /");
+  const std::size_t listCapacity = line.ListedProcesses().Capacity();
+  EXPECT_GE(listCapacity, 600u);
+  std::vector<DWORD> ids;
+  for (DWORD i = 0; i < 600; ++i) {
+    ids.push_back(4000000000u + i);
+    ASSERT_TRUE(ListWithShare(line, ids.back(), static_cast<int>(i * 16)));
+  }
+  EXPECT_EQ(line.ListedProcesses().Capacity(), listCapacity);
+  EXPECT_EQ(ParseListed(line.Text()), ids);
+  EXPECT_NE(std::wstring(line.Text()).find(L";4000000599:9584"), std::wstring::npos);
+  // A few processes stay in the first buffer.
+  ql::ActivationCommandLine small;
+  ASSERT_TRUE(small.Reserve(3));
+  EXPECT_TRUE(small.InFixedBuffer());
+}
+
+TEST(ActivationCommandLine, AnItemWithItsShareIsRefusedAtTheLimitWhereTheIdAloneStillFits) {
+  ql::ActivationCommandLine line;
+  DWORD id = 1000000000;
+  auto room = [&] { return ql::kCreateProcessLimit - 1 - line.Length(); };
+  // Fill until 11 or 12 characters are left: ";1000000000" fits, ";1000000000:9999" does not.
+  while (room() >= 11 + 13) ASSERT_TRUE(ListWithShare(line, id++, 5));
+  while (room() > 12) ASSERT_TRUE(ListWithShare(line, 7, ql::kNoShare));
+  ASSERT_GE(room(), 11u);
+  const std::wstring before = line.Text();
+  EXPECT_FALSE(line.PrepareFor(id, 9999));
+  EXPECT_FALSE(line.Append(id, 9999));
+  EXPECT_EQ(line.Text(), before);
+  EXPECT_TRUE(ListWithShare(line, id, ql::kNoShare));
+  EXPECT_EQ(line.Length(), std::wcslen(line.Text()));
+}
+
 }  // namespace

@@ -70,7 +70,10 @@ echo "  command line: ${#command_line} characters"
 check "probe on QuellonDesktop" grep -q '^desktop=QuellonDesktop$' "$PROBE_OUT"
 check "command line begins with 'resume.exe /'" test "${command_line:0:12}" = "resume.exe /"
 check "more than 260 characters of numbers, all passed on" test "${#command_line}" -gt 259
-tr ';' '\n' <<<"${command_line:12}" >"$WORK/listed.txt"
+tr ';' '\n' <<<"${command_line:12}" >"$WORK/items.txt"
+cut -d: -f1 "$WORK/items.txt" >"$WORK/listed.txt"
+check "every item carries its share of the processors (0 to 10000)" \
+  awk -F: 'NF != 2 || $2 !~ /^[0-9]+$/ || $2 > 10000 { bad = 1 } END { exit bad }' "$WORK/items.txt"
 
 # What the rule says, from the snapshot before the sweep (the process lister itself has ended).
 awk -v ql="$ql_pid" '

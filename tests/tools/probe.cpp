@@ -6,18 +6,22 @@
 //   QUELLON_PROBE_OUT        file to append the record to (required)
 //   QUELLON_PROBE_RELEASE    wait until this file exists (at most QUELLON_PROBE_TIMEOUT_MS, default 120000)
 //   QUELLON_PROBE_DELAY_MS   or: sleep this long
+//   QUELLON_PROBE_CPU=1      record every process's CPU time from the system-wide reading
+//                            (what the processes QL just suspended had used in all)
 //   QUELLON_PROBE_RESUME=1   resume every process listed as "/<pid>;<pid>;..." before ending
 //                            (an item "<pid>:<share>" names the process <pid>)
 //   QUELLON_PROBE_HANG=1     instead of all that: show a window on its desktop, answer its messages
 //                            until the release file exists (or at once without one), then stop
 //                            pumping for good (a hung resume)
-// Record: "start", "command_line=...", "desktop=...", "resumed=<n>" (with RESUME=1), "end";
+// Record: "start", "command_line=...", "desktop=...", "cpu=<pid> <100 ns units>" (with CPU=1),
+// "resumed=<n>" (with RESUME=1), "end";
 // with HANG=1: "start", "command_line=...", "desktop=...", "window=<hwnd>", "hung".
 #include <windows.h>
 
 #include <cwctype>
 #include <string>
 
+#include "base/process_reading.h"
 #include "tool_io.h"
 
 namespace {
@@ -37,6 +41,17 @@ void WaitForRelease(const std::wstring& releaseFile) {
     if (::GetFileAttributesW(releaseFile.c_str()) != INVALID_FILE_ATTRIBUTES) return;
     ::Sleep(50);
   }
+}
+
+// One line "cpu=<pid> <kernel and user time>" per process of a system-wide reading.
+std::wstring CpuTimes() {
+  TProcessReading reading;
+  if (!reading.Take()) return L"cpu=none\n";
+  std::wstring lines;
+  reading.ForEach([&](const TProcessFigures& process) {
+    lines += L"cpu=" + std::to_wstring(process.processId) + L" " + std::to_wstring(process.CpuTime()) + L"\n";
+  });
+  return lines;
 }
 
 // Resumes the processes after the first "/" of the command line, whose items
@@ -104,6 +119,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::wstring commandLine = ::GetCommandLineW();
   tools::WriteTextFile(
       out, L"start\ncommand_line=" + commandLine + L"\ndesktop=" + ThreadDesktopName() + L"\n", false);
+  if (tools::Environment(L"QUELLON_PROBE_CPU") == L"1") tools::WriteTextFile(out, CpuTimes(), false);
   std::wstring release = tools::Environment(L"QUELLON_PROBE_RELEASE");
   if (tools::Environment(L"QUELLON_PROBE_HANG") == L"1") HangWithWindow(out, release);
   if (!release.empty()) {
