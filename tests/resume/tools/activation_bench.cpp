@@ -1,9 +1,14 @@
-// Times QL's suspension sweep (ql::SuspendSweep, the code QL runs on the
-// hotkey, which keeps a handle per suspended process) against a bare loop of OpenProcess, NtSuspendProcess and CloseHandle
-// over the same processes. Every round wakes what it suspended, and the two
-// take turns in going first. Writes milliseconds to OUT:
+// Times QL's suspension sweep against what it is made of and what it replaces:
+// the CPU sample before it (asked kCpuSampleMs, as taken), the sweep over the
+// sample's second reading (ql::SweepSampled, what follows the sample on the
+// hotkey), the sweep over a tool help snapshot without figures
+// (ql::SweepSnapshot, the sweep without a sample) and a bare loop of
+// OpenProcess, NtSuspendProcess and CloseHandle over the same processes. Every
+// round wakes what it suspended, and the sweeps take turns in going first.
+// Writes milliseconds (medians) to OUT:
 //   activation_bench OUT ROUNDS
-//   sweep <median> bare <median> listed <n> snapall <median> snapprocess <median>
+//   sample_asked <ms> sample_taken <ms> sample_length <ms> sampled <ms> snapshot <ms> bare <ms> listed <n>
+//   shares <n with a share above 0> snapall <ms> snapprocess <ms>
 
 #include <windows.h>
 // tlhelp32.h needs windows.h first.
@@ -12,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ql/activation.h"
@@ -40,13 +46,40 @@ void ResumeAll(const std::vector<DWORD>& pids) {
   }
 }
 
-double TimeSweep(std::vector<DWORD>& listed) {
+struct SampledTimes {
+  double taken;   // the whole CpuSample::Take
+  double length;  // between its two readings
+  double sweep;   // SweepSampled after it
+  int shares;     // listed with a share above 0
+};
+
+SampledTimes TimeSampledSweep(std::vector<DWORD>& listed) {
+  ql::ActivationCommandLine commandLine;
+  ql::SweptProcesses swept;
+  ql::CpuSample sample;
+  SampledTimes times{};
+  const double start = Now();
+  if (!sample.Take()) std::exit(3);
+  const double sampled = Now();
+  ql::SweepSampled(sample, commandLine, swept);
+  times.sweep = Now() - sampled;
+  times.taken = sampled - start;
+  times.length = static_cast<double>(sample.Length()) / 10000.0;
+  const std::wstring text = commandLine.Text();
+  // A share has no leading zero: one that starts with "0" is 0.
+  for (std::size_t at = text.find(L':'); at != std::wstring::npos; at = text.find(L':', at + 1))
+    if (text[at + 1] != L'0') ++times.shares;
+  listed.assign(commandLine.ListedProcesses().begin(), commandLine.ListedProcesses().end());
+  swept.WakeAll(ql::NtResumeProcess);
+  return times;
+}
+
+double TimeSnapshotSweep() {
   ql::ActivationCommandLine commandLine;
   ql::SweptProcesses swept;
   const double start = Now();
-  ql::SuspendSweep(commandLine, swept);
+  ql::SweepSnapshot(commandLine, swept);
   const double elapsed = Now() - start;
-  listed.assign(commandLine.ListedProcesses().begin(), commandLine.ListedProcesses().end());
   swept.WakeAll(ql::NtResumeProcess);
   return elapsed;
 }
@@ -81,24 +114,35 @@ double TimeSnapshot(DWORD flags) {
 int main(int argc, char** argv) {
   if (argc < 3 || !ql::BindNativeCalls()) return 2;
   const int rounds = std::max(1, std::atoi(argv[2]));
-  std::vector<double> sweep, bare, snapAll, snapProcess;
+  std::vector<double> taken, length, sampled, snapshot, bare, snapAll, snapProcess;
   std::vector<DWORD> listed;
-  TimeSweep(listed);  // warm-up: first touch of every process
+  int shares = 0;
+  TimeSampledSweep(listed);  // warm-up: first touch of every process
   for (int round = 0; round < rounds; ++round) {
+    SampledTimes times{};
     if (round % 2 == 0) {
-      sweep.push_back(TimeSweep(listed));
+      times = TimeSampledSweep(listed);
+      snapshot.push_back(TimeSnapshotSweep());
       bare.push_back(TimeBareLoop(listed));
     } else {
       bare.push_back(TimeBareLoop(listed));
-      sweep.push_back(TimeSweep(listed));
+      snapshot.push_back(TimeSnapshotSweep());
+      times = TimeSampledSweep(listed);
     }
+    taken.push_back(times.taken);
+    length.push_back(times.length);
+    sampled.push_back(times.sweep);
+    shares = times.shares;
     snapAll.push_back(TimeSnapshot(TH32CS_SNAPALL));
     snapProcess.push_back(TimeSnapshot(TH32CS_SNAPPROCESS));
   }
   FILE* out = std::fopen(argv[1], "wb");
   if (!out) return 1;
-  std::fprintf(out, "sweep %.3f bare %.3f listed %zu snapall %.3f snapprocess %.3f\n", Median(sweep),
-               Median(bare), listed.size(), Median(snapAll), Median(snapProcess));
+  std::fprintf(out,
+               "sample_asked %lu sample_taken %.3f sample_length %.3f sampled %.3f snapshot %.3f bare %.3f "
+               "listed %zu shares %d snapall %.3f snapprocess %.3f\n",
+               static_cast<unsigned long>(ql::kCpuSampleMs), Median(taken), Median(length), Median(sampled),
+               Median(snapshot), Median(bare), listed.size(), shares, Median(snapAll), Median(snapProcess));
   std::fclose(out);
   return 0;
 }

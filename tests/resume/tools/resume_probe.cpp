@@ -18,8 +18,14 @@
 //   resume_probe regdel OUT PATH NAME     deletes the value
 //   resume_probe ntresume OUT IMAGE       NtResumeProcess on every process of that image name
 //   resume_probe ntresume-pid OUT PID     NtResumeProcess on that process
-//   resume_probe memory OUT IMAGE         "workingset <KiB> private <KiB> peak <KiB>" of the first process of
-//   that name resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy named svchost.exe, which the sweep
+//   resume_probe memory OUT IMAGE...      "workingset <KiB> private <KiB> peak <KiB> own <KiB>" of the first
+//                                         process of each name, one line each, read one right after the other
+//                                         (own: private bytes from the system-wide process reading)
+//   resume_probe wait-rows OUT MS N       (as a copy named svchost.exe, started before the hotkey)
+//                                         "shown <ns> rows <ns> count <n>": when the emergency window was first
+//                                         seen visible and when its list held N rows (ns since 1970)
+//   resume_probe start-on-desktop OUT PROGRAM  starts PROGRAM on "QuellonDesktop": "started <pid>"
+//   resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy named svchost.exe, which the sweep
 //   spares)
 //                                         wakes every process of these names but the pid SKIP every 2 ms, for
 //                                         ever; stands in for Windows, where their work is done by spared
@@ -40,11 +46,14 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "base/process_reading.h"
 
 namespace {
 
@@ -442,18 +451,99 @@ int NtResumeById(DWORD pid) {
   return Emit(done ? "resumed 1" : "resumed 0"), 0;
 }
 
-int MemoryOf(const char* image) {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  const int found = ForEachProcessNamed(image, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, [&](HANDLE p) {
-    return counters.WorkingSetSize == 0 &&
-           GetProcessMemoryInfo(p, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+// The process's own memory from the system-wide reading (its private bytes,
+// which Wine reports as the process's own committed memory), in bytes; 0 without one.
+std::uint64_t OwnMemoryOf(const char* image) {
+  TProcessReading reading;
+  if (!reading.Take()) return 0;
+  std::uint64_t own = 0;
+  reading.ForEach([&](const TProcessFigures& process) {
+    if (own != 0 || process.imageNameLength == 0) return;
+    char name[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, process.imageName, static_cast<int>(process.imageNameLength), name,
+                        MAX_PATH - 1, nullptr, nullptr);
+    if (lstrcmpiA(name, image) == 0) own = process.privateBytes;
   });
-  if (!found) return Emit("missing"), 1;
-  return Emit("workingset " + std::to_string(counters.WorkingSetSize >> 10) + " private " +
-              std::to_string(counters.PrivateUsage >> 10) + " peak " +
-              std::to_string(counters.PeakWorkingSetSize >> 10)),
-         0;
+  return own;
+}
+
+// One line per image, in the order given and read one right after the other.
+int MemoryOf(int count, char** images) {
+  int missing = 0;
+  for (int i = 0; i < count; ++i) {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    const int found = ForEachProcessNamed(images[i], PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, [&](HANDLE p) {
+      return counters.WorkingSetSize == 0 &&
+             GetProcessMemoryInfo(p, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    });
+    if (!found) {
+      Emit("missing");
+      ++missing;
+      continue;
+    }
+    Emit("workingset " + std::to_string(counters.WorkingSetSize >> 10) + " private " +
+         std::to_string(counters.PrivateUsage >> 10) + " peak " + std::to_string(counters.PeakWorkingSetSize >> 10) +
+         " own " + std::to_string(OwnMemoryOf(images[i]) >> 10));
+  }
+  return missing == 0 ? 0 : 1;
+}
+
+// The system time as nanoseconds since 1970, the clock `date +%s%N` reads on the Linux side.
+unsigned long long UnixNanoseconds() {
+  using TPreciseTime = VOID(WINAPI*)(LPFILETIME);
+  static const auto precise = reinterpret_cast<TPreciseTime>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
+  FILETIME now{};
+  if (precise) precise(&now); else GetSystemTimeAsFileTime(&now);
+  const unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return (ticks - 116444736000000000ull) * 100;
+}
+
+// Started before the hotkey as a copy named svchost.exe (which the sweep spares):
+// waits for "QuellonDesktop", then for the emergency window to be visible and
+// for its list to hold at least `minRows` rows, looking every 2 ms; writes
+// "shown <ns> rows <ns> count <n>" (nanoseconds since 1970) or "timeout ...".
+int WaitRows(DWORD timeout, int minRows) {
+  const DWORD start = GetTickCount();
+  HDESK desktop = nullptr;
+  while (!(desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL))) {
+    if (GetTickCount() - start > timeout) return Emit("timeout desktop"), 1;
+    Sleep(2);
+  }
+  SetThreadDesktop(desktop);
+  unsigned long long shown = 0;
+  for (;;) {
+    HWND form = FindTopWindow(FormTitlePrefix, false);
+    if (form && (GetWindowLongPtrA(form, GWL_STYLE) & WS_VISIBLE) != 0) {
+      const unsigned long long now = UnixNanoseconds();
+      if (shown == 0) shown = now;
+      HWND list = FindChild(form, WC_LISTVIEWA, nullptr);
+      const int count = list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+      if (count >= minRows) {
+        return Emit("shown " + std::to_string(shown) + " rows " + std::to_string(now) + " count " +
+                    std::to_string(count)),
+               0;
+      }
+    }
+    if (GetTickCount() - start > timeout) return Emit("timeout shown " + std::to_string(shown)), 1;
+    Sleep(2);
+  }
+}
+
+// Starts the program on "QuellonDesktop"; "started <pid>" or "failed <error>".
+int StartOnEmergencyDesktop(const char* program) {
+  std::string commandLine = std::string("\"") + program + "\"";
+  char desktop[] = "QuellonDesktop";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.lpDesktop = desktop;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return Emit("failed " + std::to_string(GetLastError())), 1;
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return Emit("started " + std::to_string(started.dwProcessId)), 0;
 }
 
 // Handles to every process of these names but `skip`.
@@ -549,7 +639,9 @@ int Run(int argc, char** argv) {
   if (command == "regdel" && argc >= 5) return RegDel(argv[3], argv[4]);
   if (command == "ntresume" && argc >= 4) return NtResumeByName(argv[3]);
   if (command == "ntresume-pid" && argc >= 4) return NtResumeById(std::strtoul(argv[3], nullptr, 10));
-  if (command == "memory" && argc >= 4) return MemoryOf(argv[3]);
+  if (command == "memory" && argc >= 4) return MemoryOf(argc - 3, argv + 3);
+  if (command == "wait-rows" && argc >= 5) return WaitRows(std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
+  if (command == "start-on-desktop" && argc >= 4) return StartOnEmergencyDesktop(argv[3]);
   if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
   if (command == "priority" && argc >= 4) return PriorityOf(argv[3]);
