@@ -34,6 +34,14 @@ bool TApplication::DispatchDialogMessage(MSG& message) {
   return IsDialogMessageW(root, &message) != FALSE;
 }
 
+void TApplication::HandleMessage(MSG& message) {
+  if (!DispatchDialogMessage(message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  RaisePendingFault();
+}
+
 void TApplication::Run() {
   MSG message;
   RaisePendingFault();
@@ -42,11 +50,7 @@ void TApplication::Run() {
       terminated_ = true;
       break;
     }
-    if (!DispatchDialogMessage(message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    RaisePendingFault();
+    HandleMessage(message);
   }
 }
 
@@ -58,11 +62,7 @@ void TApplication::ProcessMessages() {
       terminated_ = true;
       return;
     }
-    if (!DispatchDialogMessage(message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    RaisePendingFault();
+    HandleMessage(message);
   }
 }
 

@@ -62,6 +62,9 @@ class TApplication : public TComponent {
   // Hands a message for a form's window to the form's dialog manager, which
   // handles Tab and access keys and dispatches the rest; false when no form holds it.
   bool DispatchDialogMessage(MSG& message);
+  // The one dispatch step of both loops: the dialog manager or the window
+  // procedure takes the message, then a fault a handler left is raised here.
+  void HandleMessage(MSG& message);
 
   std::string title_;
   TCustomForm* mainForm_ = nullptr;
