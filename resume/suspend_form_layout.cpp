@@ -21,15 +21,6 @@ constexpr TColor DesignColor = clNavy;
 
 TFontSpec Tahoma(int height, bool bold, TColor color) { return TFontSpec{"Tahoma", height, bold, color}; }
 
-TControlArgs Docked(const char* name, const char* parent, TAlign align, TBounds bounds) {
-  TControlArgs args;
-  args.name = name;
-  args.parentName = parent ? parent : "";
-  args.bounds = bounds;
-  args.align = align;
-  return args;
-}
-
 TControlArgs Placed(const char* name, const char* parent, TBounds bounds,
                     std::optional<TFontSpec> font = {}) {
   TControlArgs args;

@@ -26,16 +26,6 @@
 
 namespace {
 
-TControlArgs Docked(const char* name, const char* parent, TAlign align, TBounds bounds, int tabOrder = -1) {
-  TControlArgs args;
-  args.name = name;
-  args.parentName = parent ? parent : "";
-  args.align = align;
-  args.bounds = bounds;
-  args.tabOrder = tabOrder;
-  return args;
-}
-
 TFormArgs PlainForm(const char* name, int width, int height) {
   TFormArgs args;
   args.name = name;

@@ -8,6 +8,16 @@ TControl::~TControl() {
   if (parent_) parent_->RemoveControl(this);
 }
 
+TControlArgs Docked(const char* name, const char* parent, TAlign align, TBounds bounds, int tabOrder) {
+  TControlArgs args;
+  args.name = name;
+  args.parentName = parent ? parent : "";
+  args.align = align;
+  args.bounds = bounds;
+  args.tabOrder = tabOrder;
+  return args;
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
   if (parent_) parent_->RemoveControl(this);

@@ -47,6 +47,10 @@ struct TControlArgs {
   int tabOrder = -1;                // windowed controls: -1 appends to the parent's tab order
 };
 
+// The arguments of a control named `name` inside the owner's control `parent`
+// (null: the owner itself), aligned by `align` with its designed bounds.
+TControlArgs Docked(const char* name, const char* parent, TAlign align, TBounds bounds, int tabOrder = -1);
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);

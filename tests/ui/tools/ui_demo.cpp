@@ -27,15 +27,6 @@ std::string requestFolder;
 
 constexpr TColor kDarkGreen = 0x002500;
 
-TControlArgs At(const char* name, const char* parent, TAlign align, TBounds bounds) {
-  TControlArgs args;
-  args.name = name;
-  args.parentName = parent ? parent : "";
-  args.align = align;
-  args.bounds = bounds;
-  return args;
-}
-
 TFormArgs DemoFormArgs() {
   TFormArgs args;
   args.name = "DemoForm";
@@ -50,16 +41,16 @@ TFormArgs DemoFormArgs() {
 class DemoForm : public TForm {
  public:
   explicit DemoForm(TComponent* owner) : TForm(owner, DemoFormArgs()) {
-    new TPanel(this, {At("PanelTop", nullptr, alTop, {0, 0, 640, 70}), 0});
-    TLabelArgs shadow{At("LabelShadow", "PanelTop", alNone, {10, 4, 400, 60}), "Quellon", true, false};
+    new TPanel(this, {Docked("PanelTop", nullptr, alTop, {0, 0, 640, 70}), 0});
+    TLabelArgs shadow{Docked("LabelShadow", "PanelTop", alNone, {10, 4, 400, 60}), "Quellon", true, false};
     shadow.control.font = TFontSpec{"Arial Black", -44, false, clBlack};
     new TLabel(this, shadow);
-    TLabelArgs white{At("LabelWhite", "PanelTop", alNone, {14, 0, 400, 60}), "Quellon", true, false};
+    TLabelArgs white{Docked("LabelWhite", "PanelTop", alNone, {14, 0, 400, 60}), "Quellon", true, false};
     white.control.font = TFontSpec{"Arial Black", -44, false, clWhite};
     new TLabel(this, white);
-    new TBevel(this, {At("Line", nullptr, alTop, {0, 70, 640, 8})});
-    auto* memoPanel = new TPanel(this, {At("PanelMemo", nullptr, alTop, {0, 78, 640, 60}), 4});
-    TMemoArgs memo{At("Memo", "PanelMemo", alClient, {4, 4, 632, 52}),
+    new TBevel(this, {Docked("Line", nullptr, alTop, {0, 70, 640, 8})});
+    auto* memoPanel = new TPanel(this, {Docked("PanelMemo", nullptr, alTop, {0, 78, 640, 60}), 4});
+    TMemoArgs memo{Docked("Memo", "PanelMemo", alClient, {4, 4, 632, 52}),
                    "A list bound to a store.\r\nClick a header.",
                    false,
                    false,
@@ -68,15 +59,15 @@ class DemoForm : public TForm {
     memo.control.font = TFontSpec{"Tahoma", -12, true, clWhite};
     new TMemo(this, memo);
     (void)memoPanel;
-    new TPanel(this, {At("PanelButtons", nullptr, alBottom, {0, 384, 640, 36}), 8});
-    TButtonArgs end{At("ButtonEnd", "PanelButtons", alNone, {4, 2, 100, 25}), "&End process", true};
+    new TPanel(this, {Docked("PanelButtons", nullptr, alBottom, {0, 384, 640, 36}), 8});
+    TButtonArgs end{Docked("ButtonEnd", "PanelButtons", alNone, {4, 2, 100, 25}), "&End process", true};
     new TButton(this, end);
-    TButtonArgs exit{At("ButtonExit", "PanelButtons", alNone, {536, 2, 100, 25}), "E&xit", true};
+    TButtonArgs exit{Docked("ButtonExit", "PanelButtons", alNone, {536, 2, 100, 25}), "E&xit", true};
     exit.control.anchors = akTop | akRight;
     new TButton(this, exit);
-    new TPanel(this, {At("PanelList", nullptr, alClient, {0, 138, 640, 246}), 4});
+    new TPanel(this, {Docked("PanelList", nullptr, alClient, {0, 138, 640, 246}), 4});
     TListViewArgs list;
-    list.control = At("List", "PanelList", alClient, {4, 4, 632, 238});
+    list.control = Docked("List", "PanelList", alClient, {4, 4, 632, 238});
     list.control.font = TFontSpec{"Tahoma", -11, true, clWhite};
     list.columns = {{"Process", 130, taLeftJustify},
                     {"Product", 160, taLeftJustify},
