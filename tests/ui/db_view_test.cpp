@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/db_mutex.h"
 #include "store/mok_db_view.h"
 #include "store/progress.h"
+#include "tests/ui/message_sequence.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
 #include "ui/controls/form.h"
@@ -372,6 +374,103 @@ TEST_F(DbViewTest, ABindingForgetsTheListViewAndTheStoreThatGo) {
   TStringList values;
   values.Add("v");
   EXPECT_EQ(form->View->AddRecord(values), -1);
+}
+
+using Entries = std::vector<std::string>;
+
+Entries operator+(Entries first, const Entries& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// One line, so that a failure shows both whole sequences.
+std::string Joined(const Entries& entries) {
+  std::string text;
+  for (const std::string& entry : entries) text += (text.empty() ? "" : ", ") + entry;
+  return text;
+}
+
+// The list view painting rows first..last of the four columns: one cache hint
+// for the rows, then each cell asked for once.
+Entries Paint(int first, int last) {
+  Entries entries{"paint", "cache-hint " + std::to_string(first) + "-" + std::to_string(last)};
+  for (int row = first; row <= last; ++row)
+    for (int column = 0; column < 4; ++column)
+      entries.push_back("dispinfo " + std::to_string(row) + "." + std::to_string(column));
+  return entries;
+}
+
+// What the binding and its list view say to each other, step by step, as a
+// whole sequence: an extra round trip (a second item count, a second paint, an
+// item asked for twice) or a missing redraw shows as a difference. Each case
+// starts from a fresh form with three records shown and nothing pending.
+TEST(DbViewSequenceTest, LoadSortDeleteAndRedrawTalkToTheListAsExpected) {
+  DbMutexLifetime mutex;
+  using Step = std::function<void(BoundForm&)>;
+  const Step loadThree = [](BoundForm& f) {
+    f.Add({"r0", "b", "3", "x"});
+    f.Add({"r1", "A", "1", "z"});
+    f.Add({"r2", "c", "2", "y"});
+  };
+  const Step showThree = [&](BoundForm& f) {
+    loadThree(f);
+    f.View->UpdateView(true, false);
+  };
+  struct Case {
+    const char* name;
+    Step prepare;  // not recorded
+    Step step;     // recorded
+    std::vector<std::string> expected;
+  };
+  const Step showThreeOneSelected = [&](BoundForm& f) {
+    showThree(f);
+    f.List->SetSelected(0, true);
+  };
+  const Case cases[] = {
+      {"load: the count, then one paint that asks for each shown cell once", loadThree,
+       [](BoundForm& f) { f.View->UpdateView(true, false); }, Entries{"count 3"} + Paint(0, 2)},
+      {"a refresh without change and without repaint says nothing", showThree,
+       [](BoundForm& f) { f.View->UpdateView(false, false); }, {}},
+      {"a repaint without change: the same count is not sent again", showThree,
+       [](BoundForm& f) { f.View->UpdateView(true, false); }, Paint(0, 2)},
+      {"sort: one paint of the new order", showThree, [](BoundForm& f) { f.View->SortBy(1, true); },
+       Paint(0, 2)},
+      {"a header click sorts through the list's own notification", showThree,
+       [](BoundForm& f) { ClickHeader(f.List, 2); }, Entries{"column-click 2"} + Paint(0, 2)},
+      // Record 0 (item 0) moves to item 1: its row is brought into view, the old
+      // mark cleared and repainted, the new one set and repainted.
+      {"sort keeps the selected record selected", showThreeOneSelected,
+       [](BoundForm& f) { f.View->SortBy(1, true); },
+       Paint(0, 2) + Entries{"ensure-visible 1", "dispinfo 1.0", "scroll 0,-25", "state all 0/2", "changed all"} +
+           Paint(0, 0) + Entries{"state 1 2/2", "changed 1"} + Paint(1, 1)},
+      {"delete: marks cleared, the smaller count, one paint", showThreeOneSelected,
+       [](BoundForm& f) {
+         f.View->DeleteRecords({1});
+         f.View->UpdateView(true, false);
+       },
+       Entries{"state all 0/3", "changed all", "selection-mark all", "count 2"} + Paint(0, 1)},
+      {"an added record with scroll to end: count, paint, then the scroll", showThree,
+       [](BoundForm& f) {
+         f.Add({"r3", "d", "4", "w"});
+         f.View->UpdateView(false, true);
+       },
+       Entries{"count 4"} + Paint(0, 3) + Entries{"scroll 0,65535"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* form = new BoundForm(Application);
+    form->Show();
+    c.prepare(*form);
+    PumpMessages();
+    UpdateWindow(form->List->Handle());
+    {
+      MessageSequence sequence(form->List->Handle());
+      c.step(*form);
+      EXPECT_EQ(Joined(sequence.Entries()), Joined(c.expected));
+    }
+    form->Free();
+    PumpMessages();
+  }
 }
 
 TEST(DbViewAloneTest, ANewBindingHasNothing) {
