@@ -326,7 +326,9 @@ def main():
     write_icon(os.path.join(out, "quellon.ico"), 32, icon(32))
     write_icon(os.path.join(out, "small.ico"), 16, icon(16))
     rows, palette = logo()
-    write_bmp(os.path.join(out, "logo.bmp"), 70, 70, rows, palette)
+    # The logo is shared by both programs: by default it goes to the top-level res/.
+    logo_out = out if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
+    write_bmp(os.path.join(logo_out, "logo.bmp"), 70, 70, rows, palette)
     write_bmp(os.path.join(out, "banner.bmp"), 374, 70, banner())
 
 
