@@ -23,4 +23,15 @@ std::string FolderText(FolderCall call) {
   if (length == 0 || length >= sizeof buffer) return {};
   return WithoutTrailingBackslashes(std::string(buffer, length));
 }
+
+// The same rule for a wide folder call such as GetSystemDirectoryW, into the
+// caller's buffer (no allocation: QL uses it too); false when the call fails or
+// the folder does not fit.
+template <typename FolderCall>
+bool FolderTextInto(FolderCall call, wchar_t (&folder)[MAX_PATH + 1]) {
+  UINT length = call(folder, MAX_PATH + 1);
+  if (length == 0 || length >= MAX_PATH + 1) return false;
+  while (length > 0 && folder[length - 1] == L'\\') folder[--length] = L'\0';
+  return true;
+}
 #endif

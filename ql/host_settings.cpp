@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/contract.h"
+#include "base/registry_dword.h"
 #include "ql/handles.h"
 
 namespace ql {
@@ -16,12 +17,7 @@ LONG ReadHostSetting(const wchar_t* valueName, DWORD& data) {
   UniqueKey key;
   LONG result = ::RegOpenKeyExW(HKEY_CURRENT_USER, quellon::kSettingsKeyPathW, 0, KEY_QUERY_VALUE, key.Put());
   if (result != ERROR_SUCCESS) return result;
-  // A 4-byte buffer: a longer value fails with ERROR_MORE_DATA and data keeps its preset.
-  DWORD value = 0;
-  DWORD size = sizeof(value);
-  result = ::RegQueryValueExW(key.Get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  if (result == ERROR_SUCCESS) data = value;
-  return result;
+  return ReadRegistryDword(key.Get(), valueName, data);
 }
 
 bool StoreHostWindow(HWND window) {
@@ -31,9 +27,9 @@ bool StoreHostWindow(HWND window) {
     return false;
   }
   // User handles are 32-bit values on every Windows; the cast keeps exactly those bits.
-  DWORD handle = static_cast<DWORD>(HandleToUlong(window));
-  return ::RegSetValueExW(key.Get(), quellon::kHostWindowValueW, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&handle),
-                          sizeof(handle)) == ERROR_SUCCESS;
+  const TDwordBytes handle = PackRegistryDword(static_cast<DWORD>(HandleToUlong(window)));
+  return ::RegSetValueExW(key.Get(), quellon::kHostWindowValueW, 0, REG_DWORD, handle.bytes,
+                          sizeof(handle.bytes)) == ERROR_SUCCESS;
 }
 
 bool UpdateRunEntry(bool autoRun, const wchar_t* command) {

@@ -5,8 +5,9 @@
 
 namespace ql {
 
-// Reads up to 4 bytes of the named value of the settings key (base/contract.h) into data (type not examined);
-// returns the Win32 error code and leaves data untouched on failure.
+// Reads the named value of the settings key (base/contract.h) into data by the
+// one DWORD rule (base/registry_dword.h); returns the Win32 error code and
+// leaves data untouched on failure.
 LONG ReadHostSetting(const wchar_t* valueName, DWORD& data);
 
 // Stores the window handle as "HWND" (REG_DWORD) when the settings key exists;

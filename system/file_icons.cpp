@@ -4,7 +4,8 @@
 
 #include "base/ascii_text.h"
 #include "base/unique_handle.h"
-#include "system/os_env.h"
+#include "system/folders.h"
+#include "system/fs_redir.h"
 #include "system/processes.h"
 
 namespace {

@@ -1,5 +1,6 @@
+#include "system/fs_redir.h"
+
 #include "system/entry_points.h"
-#include "system/os_env.h"
 
 namespace {
 

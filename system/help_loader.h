@@ -24,7 +24,5 @@ THtmlHelpA HtmlHelpAEntry();
 THtmlHelpW HtmlHelpWEntry();
 THtmlHelpA HtmlHelpDefaultEntry();
 
-// The control's registered path when that file exists, else system folder + "\hhctrl.ocx".
+// FindHelpControl's path (base/help_control.h) as ANSI text; "" when it has none.
 std::string FindHelpControlPath();
-// Replaces a leading "%SystemRoot%" (any letter case) by the Windows folder.
-void ExpandSystemRootPrefix(std::string& path);

@@ -1,7 +1,17 @@
-#include <string>
+#include "system/machine_name.h"
+
+#include <windows.h>
+
+#include <algorithm>
 
 #include "base/ascii_text.h"
-#include "system/os_env.h"
+
+std::string LocalComputerName() {
+  char buffer[MAX_PATH + 1] = {};
+  DWORD size = sizeof buffer;
+  if (!GetComputerNameA(buffer, &size) || size >= sizeof buffer) return {};
+  return std::string(buffer, size);
+}
 
 std::string NormalizeMachineName(const std::string& machine) {
   if (LowerAscii(machine) == "local") return "localhost";

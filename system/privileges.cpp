@@ -1,6 +1,7 @@
+#include "system/privileges.h"
+
 #include "base/token_privilege.h"
 #include "system/entry_points.h"
-#include "system/os_env.h"
 
 DWORD EnableTokenPrivilege(const std::string& privilege) {
   // Bound by name so that a token without the privilege can be shown where every token holds it.

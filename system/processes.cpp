@@ -7,7 +7,8 @@
 #include "base/ascii_text.h"
 #include "base/unique_handle.h"
 #include "system/entry_points.h"
-#include "system/os_env.h"
+#include "system/folders.h"
+#include "system/fs_redir.h"
 
 namespace {
 

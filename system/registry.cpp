@@ -1,19 +1,17 @@
 #include "system/registry.h"
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "base/ansi_text.h"
 #include "base/ascii_text.h"
-#include "system/os_env.h"
+#include "base/registry_dword.h"
+#include "system/machine_name.h"
+#include "system/os_version.h"
+#include "system/wow64.h"
 
 bool Wow64ViewEnabled = false;
 
 namespace {
-
-// Values are read into a buffer of the registry's largest ordinary value size.
-constexpr DWORD kValueBufferSize = 32767;
 
 // The root to open under: `root` itself, or the remote machine's through `remote`.
 LONG ConnectRoot(const std::string& machine, HKEY root, bool allowRemote, TRegKey& remote, HKEY& base) {
@@ -116,9 +114,8 @@ LONG RegPutValue(const std::string& machine, HKEY root, const std::string& path,
 
 LONG RegPutDWord(const std::string& machine, HKEY root, const std::string& path, const std::string& valueName,
                  DWORD value) {
-  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-                         static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
-  return RegPutValue(machine, root, path, valueName, bytes, REG_DWORD, sizeof bytes);
+  const TDwordBytes packed = PackRegistryDword(value);
+  return RegPutValue(machine, root, path, valueName, packed.bytes, REG_DWORD, sizeof packed.bytes);
 }
 
 LONG RegGetDWord(const std::string& machine, HKEY root, const std::string& path, const std::string& valueName,
@@ -126,14 +123,5 @@ LONG RegGetDWord(const std::string& machine, HKEY root, const std::string& path,
   TRegKey key;
   LONG result = RegOpenKeyOn(machine, root, path, 0, KEY_READ, key, nullptr, true, true);
   if (result != ERROR_SUCCESS) return result;
-  std::string name = RegValueNameOf(valueName);
-  std::vector<BYTE> buffer(kValueBufferSize);
-  DWORD type = REG_NONE;
-  DWORD size = kValueBufferSize;
-  result = RegQueryValueExA(key.Get(), name.empty() ? nullptr : name.c_str(), nullptr, &type, buffer.data(),
-                            &size);
-  // A REG_DWORD shorter than 4 bytes is malformed and treated like a value of another type.
-  if (result == ERROR_SUCCESS && type == REG_DWORD && size >= 4)
-    value = buffer[0] | (buffer[1] << 8) | (buffer[2] << 16) | (static_cast<DWORD>(buffer[3]) << 24);
-  return result;
+  return ReadRegistryDword(key.Get(), WidenAnsi(RegValueNameOf(valueName)).c_str(), value);
 }

@@ -44,8 +44,9 @@ LONG RegPutValueToKey(HKEY key, const std::string& valueName, const std::string&
 LONG RegPutDWord(const std::string& machine, HKEY root, const std::string& path, const std::string& valueName,
                  DWORD value);
 
-// Reads a REG_DWORD (at least 4 bytes) into `value`; any other value, a missing key or
-// value leaves `value` untouched. Returns the open's code, else the query's.
+// Reads a REG_DWORD of exactly 4 bytes into `value` (base/registry_dword.h); anything
+// else leaves `value` untouched and says why: the open's code, the query's code for a
+// missing value, ERROR_INVALID_DATATYPE for a value of another type or size.
 LONG RegGetDWord(const std::string& machine, HKEY root, const std::string& path, const std::string& valueName,
                  DWORD& value);
 

@@ -1,14 +1,12 @@
 #include "system/settings.h"
 
-#include <vector>
-
+#include "base/ansi_text.h"
 #include "base/fault_point.h"
+#include "base/registry_dword.h"
 
 TRegKey SettingsKey;
 
 namespace {
-
-constexpr DWORD kValueBufferSize = 32767;
 
 bool PutSetting(const std::string& name, DWORD type, const BYTE* data, DWORD size) {
   if (!SettingsKey || FaultAt("settings-write")) return false;
@@ -28,9 +26,8 @@ bool OpenSettings(HKEY root, const std::string& path) {
 void CloseSettings() { SettingsKey.Reset(); }
 
 bool PutIntSetting(const std::string& name, DWORD value) {
-  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-                         static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
-  return PutSetting(name, REG_DWORD, bytes, sizeof bytes);
+  const TDwordBytes packed = PackRegistryDword(value);
+  return PutSetting(name, REG_DWORD, packed.bytes, sizeof packed.bytes);
 }
 
 bool PutBoolSetting(const std::string& name, bool value) { return PutIntSetting(name, value ? 1 : 0); }
@@ -42,15 +39,7 @@ bool PutStrSetting(const std::string& name, const std::string& text) {
 
 bool GetIntSetting(const std::string& name, DWORD& value) {
   if (!SettingsKey) return false;
-  std::vector<BYTE> buffer(kValueBufferSize);
-  DWORD type = REG_NONE;
-  DWORD size = kValueBufferSize;
-  if (RegQueryValueExA(SettingsKey.Get(), name.c_str(), nullptr, &type, buffer.data(), &size) !=
-      ERROR_SUCCESS)
-    return false;
-  if (type != REG_DWORD || size != 4) return false;
-  value = buffer[0] | (buffer[1] << 8) | (buffer[2] << 16) | (static_cast<DWORD>(buffer[3]) << 24);
-  return true;
+  return ReadRegistryDword(SettingsKey.Get(), WidenAnsi(name).c_str(), value) == ERROR_SUCCESS;
 }
 
 bool GetBoolSetting(const std::string& name, bool& value) {

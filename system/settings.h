@@ -21,7 +21,7 @@ bool PutIntSetting(const std::string& name, DWORD value);
 bool PutBoolSetting(const std::string& name, bool value);
 // Writes `text` as REG_SZ of length + 1 bytes; false on failure.
 bool PutStrSetting(const std::string& name, const std::string& text);
-// Reads a REG_DWORD of exactly 4 bytes; false (value untouched) otherwise.
+// Reads a REG_DWORD of exactly 4 bytes (base/registry_dword.h); false (value untouched) otherwise.
 bool GetIntSetting(const std::string& name, DWORD& value);
 // `value` := (the number read == 1) when GetIntSetting succeeds; false (untouched) otherwise.
 bool GetBoolSetting(const std::string& name, bool& value);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "system/os_env.h"
+#include "system/folders.h"
 #include "test_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
+#include "system/folders.h"
 #include "system/help_loader.h"
 
 #include <gtest/gtest.h>
 
-#include "system/os_env.h"
 #include "test_support.h"
 
 namespace {
@@ -37,35 +37,12 @@ TEST(HelpLoader, LoadsWinesControlOnce) {
   EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
 }
 
-TEST(HelpLoader, ExpandsOnlyALeadingSystemRoot) {
-  std::string windows = GetWindowsFolder();
-  struct Case {
-    std::string in;
-    std::string out;
-  } cases[] = {
-      {"%SystemRoot%\\System32\\hhctrl.ocx", windows + "\\System32\\hhctrl.ocx"},
-      {"%SYSTEMROOT%\\x", windows + "\\x"},
-      {"%systemroot%", windows},
-      {"%sYsTeMrOoT%x", windows + "x"},
-      {"%SystemRoot", "%SystemRoot"},
-      {"%SystemRoo%\\x", "%SystemRoo%\\x"},
-      {"%windir%\\System32\\hhctrl.ocx", "%windir%\\System32\\hhctrl.ocx"},
-      {"x%SystemRoot%", "x%SystemRoot%"},
-      {"C:\\%SystemRoot%", "C:\\%SystemRoot%"},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    std::string path = c.in;
-    ExpandSystemRootPrefix(path);
-    EXPECT_EQ(path, c.out) << c.in;
-  }
-}
-
-// Replaces the machine's registration of the control while it lives.
+// Replaces a registration of the control (the machine's, or the user's own
+// classes) while it lives.
 class TRegistration {
  public:
-  explicit TRegistration(const std::string& value) {
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistration, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+  explicit TRegistration(const std::string& value, HKEY root = HKEY_LOCAL_MACHINE) {
+    RegCreateKeyExA(root, kRegistration, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                     key_.Put(), nullptr);
     char previous[MAX_PATH + 1] = {};
     DWORD size = MAX_PATH;
@@ -114,6 +91,26 @@ TEST(HelpLoader, RegisteredPathsExpandedOrReplaced) {
     TRegistration registration("");
     EXPECT_EQ(FindHelpControlPath(), systemPath);
   }
+}
+
+// HKEY_CLASSES_ROOT merges the user's own classes over the machine's on
+// Windows, and any program of the user may write those: an elevated program
+// that took the path from there would load whatever library they name. (Wine 8
+// keeps HKEY_CLASSES_ROOT to the machine's classes; here the case shows that
+// the user's classes are not read in any other way.)
+TEST(HelpLoader, IgnoresAPerUserRegistration) {
+  TScratchFolder folder;
+  std::string planted = folder.File("hhctrl.ocx");
+  CopyFileOrFail(HelperProgramPath(), planted);
+  std::string machines = FindHelpControlPath();
+  TRegistration registration(planted, HKEY_CURRENT_USER);
+  EXPECT_EQ(FindHelpControlPath(), machines);
+  LoadHelpControl();
+  ASSERT_NE(HelpControlHandle(), nullptr);
+  char loaded[MAX_PATH + 1] = {};
+  GetModuleFileNameA(HelpControlHandle(), loaded, MAX_PATH);
+  EXPECT_NE(LowerAscii(loaded), LowerAscii(planted));
+  UnloadHelpControl();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "system/folders.h"
 #include "system/processes.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 
 #include <cstring>
 
-#include "system/os_env.h"
 #include "test_support.h"
 
 namespace {

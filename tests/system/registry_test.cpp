@@ -1,8 +1,8 @@
+#include "system/machine_name.h"
 #include "system/registry.h"
 
 #include <gtest/gtest.h>
 
-#include "system/os_env.h"
 #include "test_support.h"
 
 namespace {
@@ -57,6 +57,8 @@ TEST_F(Registry, PutDWordNeedsAnExistingKey) {
   EXPECT_EQ(value, 0x01020304u);
 }
 
+// Reading nothing is never reported as success: a value that is not a 4-byte
+// REG_DWORD says so and keeps the preset.
 TEST_F(Registry, GetDWordKeepsThePresetUnlessADWordIsStored) {
   std::string path = scratch.Path();
   DWORD value = 0xdeadbeef;
@@ -70,13 +72,10 @@ TEST_F(Registry, GetDWordKeepsThePresetUnlessADWordIsStored) {
   SetRaw(path, "binary", REG_BINARY, "\x01\x00\x00\x00", 4);
   EXPECT_EQ(RegGetDWord(kLocal, HKEY_CURRENT_USER, path, "missing", value), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(value, 0xdeadbeefu);
-  for (const char* name : {"text", "short", "binary"}) {
-    EXPECT_EQ(RegGetDWord(kLocal, HKEY_CURRENT_USER, path, name, value), ERROR_SUCCESS) << name;
+  for (const char* name : {"text", "short", "binary", "long"}) {
+    EXPECT_EQ(RegGetDWord(kLocal, HKEY_CURRENT_USER, path, name, value), ERROR_INVALID_DATATYPE) << name;
     EXPECT_EQ(value, 0xdeadbeefu) << name;
   }
-  // A longer REG_DWORD gives its first four bytes.
-  EXPECT_EQ(RegGetDWord(kLocal, HKEY_CURRENT_USER, path, "long", value), ERROR_SUCCESS);
-  EXPECT_EQ(value, 7u);
 }
 
 TEST_F(Registry, DefaultValueNames) {

@@ -10,7 +10,6 @@
 #include "base/ascii_text.h"
 #include "base/unique_handle.h"
 #include "system/entry_points.h"
-#include "system/os_env.h"
 
 // The folder of the test program (the helper program lies beside it).
 std::string TestProgramFolder();

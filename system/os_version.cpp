@@ -1,7 +1,6 @@
-#include "system/os_env.h"
+#include "system/os_version.h"
 
-#include "base/folder_text.h"
-#include "system/entry_points.h"
+#include <cstring>
 
 namespace {
 
@@ -15,10 +14,6 @@ DWORD StartupPlatformId() {
 }
 
 }  // namespace
-
-std::string GetWindowsFolder() { return FolderText(GetWindowsDirectoryA); }
-
-std::string GetSystemFolder() { return FolderText(GetSystemDirectoryA); }
 
 bool QueryOSVersion(TOSVersion& version) {
   OSVERSIONINFOA info = {};
@@ -47,31 +42,4 @@ bool RunsXPOrLater() {
   TOSVersion version;
   bool read = QueryOSVersion(version);
   return IsXPOrLaterVersion(platform, read ? &version : nullptr);
-}
-
-bool RunsUnderWow64() {
-  using TIsWow64Process = BOOL(WINAPI*)(HANDLE, PBOOL);
-  auto isWow64Process = BindEntry<TIsWow64Process>("kernel32", "IsWow64Process");
-  if (isWow64Process == nullptr) return false;
-  BOOL wow64 = FALSE;
-  if (!isWow64Process(GetCurrentProcess(), &wow64)) throw EIsWow64Error();
-  return wow64 != FALSE;
-}
-
-std::string LocalComputerName() {
-  char buffer[MAX_PATH + 1] = {};
-  DWORD size = sizeof buffer;
-  if (!GetComputerNameA(buffer, &size) || size >= sizeof buffer) return {};
-  return std::string(buffer, size);
-}
-
-bool SetWindowTopmost(HWND window, bool topmost, bool redraw) {
-  UINT flags = SWP_NOSIZE | SWP_NOMOVE;
-  if (!redraw) flags |= SWP_NOREDRAW;
-  return SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags) != FALSE;
-}
-
-bool FileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }

@@ -1,7 +1,12 @@
-#include "system/os_env.h"
-
 #include <gtest/gtest.h>
 
+#include "system/folders.h"
+#include "system/fs_redir.h"
+#include "system/machine_name.h"
+#include "system/os_version.h"
+#include "system/privileges.h"
+#include "system/topmost.h"
+#include "system/wow64.h"
 #include "test_support.h"
 
 namespace {
