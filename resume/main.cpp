@@ -3,16 +3,16 @@
 
 #include <windows.h>
 
-#include "resume/exit_status.h"
+#include "base/contract.h"
 #include "resume/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     TResumeUnits units;
-    return RunResume(GetCommandLineA());
+    return static_cast<int>(RunResume(GetCommandLineA()));
   } catch (...) {
     // A fault outside the window's run (the unit start-ups, the command line),
     // before any process was acted on: the status tells QL to wake its list.
-    return ResumeFault;
+    return static_cast<int>(quellon::ResumeFault);
   }
 }

@@ -1,11 +1,9 @@
 #include "resume/process_system.h"
 
-#include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
-#include "base/unique_handle.h"
-#include "resume/process_actions.h"
+#include "base/process_wake.h"
 #include "system/entry_points.h"
 #include "system/file_version.h"
 #include "system/processes.h"
@@ -14,11 +12,44 @@ namespace {
 
 using TGetProcessMemoryInfo = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
 
+// The rights every action needs; the query right is added below.
+constexpr DWORD kActionRights = PROCESS_SUSPEND_RESUME | PROCESS_TERMINATE | SYNCHRONIZE;
+// Windows before Vista knows no limited query right and refuses a request for it.
+#ifndef PROCESS_QUERY_LIMITED_INFORMATION
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
+#endif
+constexpr DWORD kLimitedQueryRights = PROCESS_QUERY_LIMITED_INFORMATION;
+constexpr DWORD kFullQueryRights = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
+
 std::uint64_t FileTimeValue(const FILETIME& time) {
   return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
+// This process's creation time: the moment before which QL listed its processes.
+std::uint64_t OwnCreationTime() {
+  FILETIME creation{}, exit{}, kernel{}, user{};
+  if (GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return FileTimeValue(creation);
+  // Unknown: now is later than any process QL listed, and earlier than any started after it.
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return FileTimeValue(now);
+}
+
 }  // namespace
+
+TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept {
+  TListedProcess listed;
+  std::uint64_t creationTime = 0;
+  TKernelHandle process = system.Open(pid, creationTime);
+  if (!process) return listed;
+  if (creationTime >= system.StartedAt()) {
+    listed.younger = true;
+    return listed;
+  }
+  listed.process = std::move(process);
+  listed.creationTime = creationTime;
+  return listed;
+}
 
 bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                         std::string& description) {
@@ -37,11 +68,19 @@ bool TWin32ProcessSystem::ListProcesses(TStringList& processes) {
   return ::ListProcesses(false, true, processes);
 }
 
-bool TWin32ProcessSystem::ReadUsage(std::uint32_t pid, TProcessDetails& details) {
-  TKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid));
-  if (!process) return false;
+TKernelHandle TWin32ProcessSystem::Open(std::uint32_t pid, std::uint64_t& creationTime) {
+  TKernelHandle process(OpenProcess(kActionRights | kLimitedQueryRights, FALSE, pid));
+  if (!process) process.Reset(OpenProcess(kActionRights | kFullQueryRights, FALSE, pid));
   FILETIME creation{}, exit{}, kernel{}, user{};
-  if (GetProcessTimes(process.Get(), &creation, &exit, &kernel, &user)) {
+  if (!process || !GetProcessTimes(process.Get(), &creation, &exit, &kernel, &user)) return TKernelHandle();
+  creationTime = FileTimeValue(creation);
+  return process;
+}
+
+bool TWin32ProcessSystem::ReadUsage(HANDLE process, TProcessDetails& details) {
+  if (process == nullptr) return false;
+  FILETIME creation{}, exit{}, kernel{}, user{};
+  if (GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
     details.kernelTime = FileTimeValue(kernel);
     details.userTime = FileTimeValue(user);
   }
@@ -49,7 +88,7 @@ bool TWin32ProcessSystem::ReadUsage(std::uint32_t pid, TProcessDetails& details)
   const auto getMemoryInfo = BindEntry<TGetProcessMemoryInfo>("psapi.dll", "GetProcessMemoryInfo");
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (getMemoryInfo && getMemoryInfo(process.Get(), &counters, sizeof counters)) {
+  if (getMemoryInfo && getMemoryInfo(process, &counters, sizeof counters)) {
     details.pagefileUsage = counters.PagefileUsage;
     details.workingSetSize = counters.WorkingSetSize;
   }
@@ -61,11 +100,23 @@ bool TWin32ProcessSystem::ReadVersionStrings(const std::string& path, std::strin
   return ::ReadVersionStrings(path, product, company, description);
 }
 
-bool TWin32ProcessSystem::Terminate(std::uint32_t pid) { return TerminateListed(pid); }
+bool TWin32ProcessSystem::Terminate(HANDLE process) {
+  return process != nullptr && TerminateProcess(process, 0) != 0;
+}
 
-bool TWin32ProcessSystem::Resume(std::uint32_t pid) { return ResumeListed(pid); }
+bool TWin32ProcessSystem::Resume(HANDLE process) {
+  return WakeSuspendedProcess(BindEntry<TNtProcessCall>("ntdll.dll", "NtResumeProcess"), process);
+}
+
+bool TWin32ProcessSystem::HasEnded(HANDLE process) {
+  return process != nullptr && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
 
 TProcessSystem& Win32ProcessSystem() {
-  static TWin32ProcessSystem system;
+  static TWin32ProcessSystem system = [] {
+    TWin32ProcessSystem made;
+    made.SetStartedAt(OwnCreationTime());
+    return made;
+  }();
   return system;
 }

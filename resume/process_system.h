@@ -1,12 +1,16 @@
 #pragma once
 // Everything the suspended-process table asks the system about a process:
-// the process list, its times and memory, the version strings of its image,
-// ending it and waking it. One interface, so a test can stand in for the
-// parts the system under test cannot show (CPU times of other processes).
+// the process list, opening a process, its times and memory, the version
+// strings of its image, ending it and waking it. Actions go through the handle
+// opened once per process. One interface, so a test can stand in for the parts
+// the system under test cannot show (CPU times of other processes).
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
 
+#include "base/unique_handle.h"
 #include "core/string_list.h"
 #include "resume/suspended_record.h"
 
@@ -17,33 +21,59 @@ class TProcessSystem {
   // The running processes: each entry's text is the image path (a bare name
   // where no path was found) and its object the process id. False on failure.
   virtual bool ListProcesses(TStringList& processes) = 0;
-  // Opens the process once and fills the kernel and user time and the two
-  // memory counters of `details`; a query that fails leaves its values alone.
-  // False when the process cannot be opened.
-  virtual bool ReadUsage(std::uint32_t pid, TProcessDetails& details) = 0;
+  // Opens the process with the rights resume acts with (suspend and resume,
+  // terminate, wait, query) and reads its creation time (FILETIME value).
+  // Null, and `creationTime` untouched, when it cannot be opened or its creation time cannot be read.
+  virtual TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) = 0;
+  // Fills the kernel and user time and the two memory counters of `details`;
+  // a query that fails leaves its values alone. False for a null handle.
+  virtual bool ReadUsage(HANDLE process, TProcessDetails& details) = 0;
   // ProductName, CompanyName and FileDescription of an image file; on failure
   // "", "" and ";;" and false.
   virtual bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                                   std::string& description) = 0;
   // TerminateProcess with exit code 0; true when it succeeded.
-  virtual bool Terminate(std::uint32_t pid) = 0;
+  virtual bool Terminate(HANDLE process) = 0;
   // Wakes a suspended process however often it was suspended; true when it woke.
-  virtual bool Resume(std::uint32_t pid) = 0;
+  virtual bool Resume(HANDLE process) = 0;
+  // True when the process has ended (a null handle: false, nothing is known).
+  virtual bool HasEnded(HANDLE process) = 0;
+
+  // When resume started (FILETIME value): QL lists only processes created
+  // before it, so a younger process with a listed id is someone else's.
+  std::uint64_t StartedAt() const { return startedAt_; }
+  void SetStartedAt(std::uint64_t startedAt) { startedAt_ = startedAt; }
+
+ private:
+  std::uint64_t startedAt_ = 0;
 };
+
+// A given id opened under the one rule of what may be acted on: the process
+// was created before resume started. `younger`: a process runs under the id
+// but was created later (it is never touched); neither a handle nor `younger`:
+// nothing could be opened (gone, or access refused).
+struct TListedProcess {
+  TKernelHandle process;
+  std::uint64_t creationTime = 0;
+  bool younger = false;
+};
+TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept;
 
 // The real system: toolhelp, OpenProcess, GetProcessTimes, psapi, the version
 // resource reader, TerminateProcess and NtResumeProcess.
 class TWin32ProcessSystem : public TProcessSystem {
  public:
   bool ListProcesses(TStringList& processes) override;
-  bool ReadUsage(std::uint32_t pid, TProcessDetails& details) override;
+  TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) override;
+  bool ReadUsage(HANDLE process, TProcessDetails& details) override;
   bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                           std::string& description) override;
-  bool Terminate(std::uint32_t pid) override;
-  bool Resume(std::uint32_t pid) override;
+  bool Terminate(HANDLE process) override;
+  bool Resume(HANDLE process) override;
+  bool HasEnded(HANDLE process) override;
 };
 
-// The one real system of the process (stateless).
+// The one real system of the process; it starts with this process's own creation time.
 TProcessSystem& Win32ProcessSystem();
 
 // ProductName, CompanyName and FileDescription of an image file. On failure (no

@@ -38,24 +38,6 @@ std::string UpperHex(std::uint64_t value, int width) {
   return text;
 }
 
-std::uint64_t HexOrZero(std::string_view text) {
-  if (text.empty() || text.size() > 16) return 0;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else
-      return 0;
-    value = value * 16 + static_cast<std::uint64_t>(digit);
-  }
-  return value;
-}
-
 std::string ShareText(std::optional<int> share) {
   if (!share) return {};
   return std::to_string((*share + 50) / 100) + " %";

@@ -1,12 +1,10 @@
 #pragma once
-// Display texts of the suspended-process table. Numbers are stored in the
-// records as fixed-width upper-case hexadecimal (so the list sorts them as
-// text) and become these texts only when a row is drawn.
+// Texts of the suspended-process table: what a column shows, and the
+// fixed-width upper-case hexadecimal sort keys of the numeric columns.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // Decimal text of `n`, "0"-padded on the left to at least `width` characters.
 std::string IntToStrPadded(std::int64_t n, int width);
@@ -22,10 +20,6 @@ std::string KiloText(std::uint64_t kibibytes);
 
 // Upper-case hexadecimal of `value`, "0"-padded to at least `width` digits.
 std::string UpperHex(std::uint64_t value, int width);
-
-// The value of a hexadecimal text (either letter case, at most 16 digits); 0 when
-// the text is empty or not hexadecimal.
-std::uint64_t HexOrZero(std::string_view text);
 
 // A share of all processors (hundredths of a percent) as whole percent, rounded
 // half up: "97 %", "0 %"; "" when no figure came.

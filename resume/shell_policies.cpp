@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/contract.h"
 #include "system/registry.h"
 #include "system/settings.h"
 
@@ -34,12 +35,12 @@ bool LockDownShellPolicies() {
   MakePolicyKey(ExplorerPolicyKey);
   // Lock down only what can be put back: without the guard and the user's own
   // values in the settings key nothing could restore the policies after a crash.
-  if (!PutBoolSetting(RestoreGuardSetting, true)) return false;
+  if (!PutBoolSetting(quellon::kRestoreGuardValue, true)) return false;
   const bool saved = SavePolicy(SystemPolicyKey, "DisableTaskMgr", "DisableTaskMgr") &&
                      SavePolicy(ExplorerPolicyKey, "NoLogoff", "NoLogoff") &&
                      SavePolicy(SystemPolicyKey, "DisableLockWorkstation", "DisableLockWorkStation");
   if (!saved) {
-    PutBoolSetting(RestoreGuardSetting, false);
+    PutBoolSetting(quellon::kRestoreGuardValue, false);
     return false;
   }
   RegPutDWord("", HKEY_CURRENT_USER, SystemPolicyKey, "DisableTaskMgr", 1);
@@ -50,5 +51,5 @@ bool LockDownShellPolicies() {
 void RestoreShellPolicies() {
   RestorePolicy(SystemPolicyKey, "DisableTaskMgr", "DisableTaskMgr");
   RestorePolicy(ExplorerPolicyKey, "NoLogoff", "NoLogoff");
-  PutBoolSetting(RestoreGuardSetting, false);
+  PutBoolSetting(quellon::kRestoreGuardValue, false);
 }

@@ -2,7 +2,7 @@
 // The shell lockdown of the emergency window: the per-user policies that forbid
 // the task manager and logging off are switched on while the window is shown,
 // the user's own values are kept in the settings key, and the guard value
-// "NeedRestoreShellOptions" lets the next start put them back after a crash.
+// (quellon::kRestoreGuardValue) lets the next start put them back after a crash.
 
 // Sets the guard, saves the three policy values into the settings key and switches
 // "DisableTaskMgr" and "NoLogoff" on. When the guard or a saved value cannot be
@@ -19,4 +19,3 @@ inline constexpr const char* SystemPolicyKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
 inline constexpr const char* ExplorerPolicyKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
-inline constexpr const char* RestoreGuardSetting = "NeedRestoreShellOptions";

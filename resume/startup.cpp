@@ -8,7 +8,9 @@
 #include "base/unique_handle.h"
 #include "resume/command_line.h"
 #include "resume/pid_list.h"
+#include "resume/process_system.h"
 #include "resume/safe_closing.h"
+#include "resume/screen_return.h"
 #include "resume/shell_policies.h"
 #include "resume/suspend_form.h"
 #include "resume/suspended_table.h"
@@ -36,6 +38,13 @@ TResumeUnits::~TResumeUnits() {
 
 namespace {
 
+using quellon::ResumeDone;
+using quellon::ResumeFault;
+using quellon::ResumeNoWindow;
+using quellon::ResumeProcessesLeft;
+using quellon::ResumeSecondInstance;
+using quellon::TResumeExitStatus;
+
 // The window's run: the title, the main form made over the ids (its creation
 // loads the table and closes the window when nothing is listed), and the
 // message loop only while the window is shown. The form goes at the end of the
@@ -49,9 +58,11 @@ TResumeExitStatus RunEmergencyWindow(const std::vector<std::int32_t>& pids, TSaf
   Application->RaisePendingFault();  // one caught after the last pass of a loop
   // The loop can also end by a quit message of someone else: the list is still resume's to wake.
   if (form->Phase() == TWindowPhase::Shown) form->Close();
-  const bool recordsLeft = form->Table().RecordCount() > 0;
+  // Done only when no given process can still be suspended: rows whose wake
+  // failed, or ids the process list failed to show, leave the rest to QL.
+  const bool accounted = form->Table().EveryProcessAccounted();
   form->Free();
-  return recordsLeft ? ResumeProcessesLeft : ResumeDone;
+  return accounted ? ResumeDone : ResumeProcessesLeft;
 }
 
 // After a fault the window is not continued: the safe closing runs, then the
@@ -71,9 +82,9 @@ TResumeExitStatus CloseAfterFault(TResumeExitStatus status, TSafeClosing& safeCl
 
 }  // namespace
 
-int RunResume(const std::string& commandLine) {
+TResumeExitStatus RunResume(const std::string& commandLine) {
   SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS);
-  OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath);
+  OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath);
   const auto arguments = SplitCommandLine(commandLine);
   if (HasRestoreSwitch(arguments)) {
     RestoreShellPolicies();
@@ -81,17 +92,20 @@ int RunResume(const std::string& commandLine) {
     return ResumeDone;
   }
   bool restorePending = false;
-  GetBoolSetting(RestoreGuardSetting, restorePending);
+  GetBoolSetting(quellon::kRestoreGuardValue, restorePending);
   if (restorePending) RestoreShellPolicies();
 
-  TKernelHandle guiMutex(CreateMutexA(nullptr, FALSE, "QuellonGuiMutex"));
+  TKernelHandle guiMutex(CreateMutexA(nullptr, FALSE, quellon::kResumeMutexName));
   if (GetLastError() == ERROR_ALREADY_EXISTS) return ResumeSecondInstance;
 
+  // Taken now: by the close, the starter's id may name another process.
+  TScreenReturn screenReturn;
+  screenReturn.WatchStarter();
   // The ids are kept apart from the window and its store, so the safe closing
   // can wake them whatever state a fault leaves those in.
   const std::vector<std::int32_t> pids = ParsePidList(ArgumentAt(arguments, 1));
   TSafeClosing safeClosing;
-  safeClosing.Begin(pids);
+  safeClosing.Begin(pids, Win32ProcessSystem());
   TResumeExitStatus status = ResumeDone;
   try {
     status = RunEmergencyWindow(pids, safeClosing);
@@ -100,6 +114,8 @@ int RunResume(const std::string& commandLine) {
   } catch (...) {
     status = CloseAfterFault(ResumeFault, safeClosing);
   }
+  // The window is hidden by now, and the given processes are awake.
+  screenReturn.GiveBack();
   if (guiMutex) ReleaseMutex(guiMutex.Get());
   CloseSettings();
   return status;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "resume/exit_status.h"
+#include "base/contract.h"
 
 // The unit start-ups in order (redirection guard, registry view flag, store
 // mutex, help viewer) for the object's lifetime, released in reverse order.
@@ -18,9 +18,6 @@ class TResumeUnits {
 };
 
 // The program body over a command line ("resume.exe /1;2;3", or one holding
-// "/restore"); returns the process's exit status (TResumeExitStatus). No
-// exception leaves it: a fault ends in the safe closing and ResumeFault.
-int RunResume(const std::string& commandLine);
-
-// Settings key of the system, under HKEY_CURRENT_USER.
-inline constexpr const char* SettingsKeyPath = "Software\\Corvanti Sp\\Quellon";
+// "/restore"); returns the process's exit status. No exception leaves it: a
+// fault ends in the safe closing and ResumeFault.
+quellon::TResumeExitStatus RunResume(const std::string& commandLine);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/contract.h"
 #include "base/fault_point.h"
 #include "resume/process_system.h"
 #include "resume/resource.h"
@@ -47,6 +48,14 @@ const char* const IntroText =
     "their "
     "sleeping state and resume.";
 
+const char* const ListFailedText =
+    "Nothing is lost: Quellon could not read the list of running processes, so the processes it has put "
+    "to sleep are not shown here. Click Exit to wake them all.";
+
+const char* const IdsMissingText =
+    "Nothing is lost: some of the processes Quellon has put to sleep could not be listed here. They are "
+    "woken with the rest when you click Exit.";
+
 TSuspendForm* SuspendForm = nullptr;
 
 TFormArgs SuspendFormArgs();  // suspend_form_layout.cpp
@@ -84,6 +93,11 @@ TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TP
     : TForm(owner, SuspendFormArgs()), safeClosing_(safeClosing) {
   SuspendForm = this;
   try {
+    if (!safeClosing_) {
+      ownSafeClosing_ = std::make_unique<TSafeClosing>();
+      ownSafeClosing_->Begin(pids, system);
+      safeClosing_ = ownSafeClosing_.get();
+    }
     CreateControls();
     table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(pids), system, safeClosing);
     dataSuspended = table_->Data();
@@ -125,7 +139,7 @@ void TSuspendForm::FormCreate(TObject*) {
   ApplyWindowColor(WindowColor);
   SetFormStyle(fsStayOnTop);
   SetBounds(0, 0, Screen->Width(), Screen->Height());
-  PutStrSetting("Handle", std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
+  PutStrSetting(quellon::kResumeWindowValue, std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
   LabelVersion->SetCaption(VersionLine());
   FileIcons = std::make_unique<TMokFileIcons>(ImageListIcons->Handle());
   table_->SetIcons(FileIcons.get());
@@ -149,25 +163,38 @@ void TSuspendForm::LoadSuspendedProcesses() {
         // of processes that have all ended shows no window at all.
         Show();
         BringToFront();
-        Application->ProcessMessages();
       },
-      // Version strings may come from a slow disk: keep answering meanwhile.
-      [] { Application->ProcessMessages(); });
+      // Version strings may come from a slow disk.
+      [this] { KeepAnsweringWhileLoading(); });
   StepsAfterLoading();
 }
 
+void TSuspendForm::KeepAnsweringWhileLoading() { Application->ProcessMessages(); }
+
 void TSuspendForm::StepsAfterLoading() {
   phase_ = TWindowPhase::Shown;
+  SayWhatIsMissing();
   if (CloseWhenEmpty()) return;
   UpdateActionButtons();
   Show();
   BringToFront();
   SetWindowTopmost(Handle(), true, true);
-  // Clicks may be handled here, and one may end the last row and close the window.
-  Application->ProcessMessages();
-  if (phase_ != TWindowPhase::Shown) return;
-  SetWindowTopmost(Handle(), true, true);
-  BringToFront();
+}
+
+void TSuspendForm::SayWhatIsMissing() {
+  const char* line = nullptr;
+  switch (table_->Gap()) {
+    case TLoadGap::ListFailed:
+      line = ListFailedText;
+      break;
+    case TLoadGap::IdsMissing:
+      line = IdsMissingText;
+      break;
+    case TLoadGap::None:
+      return;
+  }
+  // First, where it is read before the introduction.
+  MemoSuspend->SetText(std::string(line) + "\r\n\r\n" + IntroText);
 }
 
 void TSuspendForm::ActOnProcesses(bool resumeProcesses, bool terminateProcesses, bool selectedOnly) {
@@ -196,11 +223,9 @@ void TSuspendForm::FormClose(TObject*, TCloseAction& action) {
   SetWindowTopmost(Handle(), false, true);
   SendToBack();
   Hide();
-  Application->ProcessMessages();
-  ActOnProcesses(true, false, false);
+  table_->WakeAll();
   // Nothing resume hid may stay hidden after it ends.
-  if (hiddenTaskbar_) SetTaskbarVisible(true);
-  if (safeClosing_) safeClosing_->ForgetHiddenTaskbar();
+  SetTaskbarVisible(true);
   phase_ = TWindowPhase::Closed;
 }
 
@@ -237,7 +262,8 @@ void TSuspendForm::UpdateActionButtons() {
 }
 
 bool TSuspendForm::CloseWhenEmpty() {
-  if (table_->RecordCount() > 0) return false;
+  // Processes that could not be listed keep the window up: it says so, and Exit wakes them.
+  if (table_->RecordCount() > 0 || table_->Gap() != TLoadGap::None) return false;
   Close();  // refused outside the shown phase: the closing steps run once
   return true;
 }
@@ -265,13 +291,11 @@ void TSuspendForm::ApplyWindowColor(TColor color) {
 }
 
 void TSuspendForm::SetTaskbarVisible(bool visible) {
-  HWND taskbar = visible ? hiddenTaskbar_ : FindWindowA("Shell_TrayWnd", nullptr);
-  if (!taskbar) return;
-  // Asynchronous: the taskbar's process may be one of the suspended ones, and a
-  // synchronous show or hide would wait for it for ever.
-  ShowWindowAsync(taskbar, visible ? SW_SHOWNA : SW_HIDE);
-  hiddenTaskbar_ = visible ? nullptr : taskbar;
-  if (!visible && safeClosing_) safeClosing_->RememberHiddenTaskbar(taskbar);
+  THiddenTaskbar& taskbar = safeClosing_->Taskbar();
+  if (visible)
+    taskbar.Show();
+  else
+    taskbar.Hide();
 }
 
 void TSuspendForm::BlockSystemHotkeys() {

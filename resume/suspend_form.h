@@ -36,6 +36,10 @@ inline constexpr TColor WindowColor = 0x002500;
 
 // The introduction shown in MemoSuspend.
 extern const char* const IntroText;
+// The line put before it when given processes could not be listed: the
+// process list failed, or came back without some that still run.
+extern const char* const ListFailedText;
+extern const char* const IdsMissingText;
 
 // Where the window is in its one run. Actions (End process, Resume, Exit and
 // any other close request) are taken only while it is shown; a click that
@@ -51,8 +55,9 @@ class TSuspendForm : public TForm {
  public:
   // `pids`: the process ids of the command line, in their order. The table asks
   // the system about them through `system`.
-  // safeClosing (when given) is told what the window ends and hides, for the
-  // closing that must run however resume ends.
+  // safeClosing is told what the window ends and owns the taskbar it hides,
+  // for the closing that must run however resume ends; without one (a window
+  // made alone) the window makes its own.
   TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system,
                TSafeClosing* safeClosing = nullptr);
   TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TSafeClosing* safeClosing = nullptr);
@@ -106,11 +111,12 @@ class TSuspendForm : public TForm {
 
   // Enables End process and Resume while rows are left.
   void UpdateActionButtons();
-  // Closes the window when the table is empty; true when it did.
+  // Closes the window when the table is empty and nothing went unlisted; true when it did.
   bool CloseWhenEmpty();
   void ApplyExplorerTheme();
   void ApplyWindowColor(TColor color);
-  // Shows (SW_SHOWNA) or hides the shell's taskbar of this desktop, if it has one.
+  // Shows (SW_SHOWNA) or hides the shell's taskbar of this desktop, if it has one,
+  // through the safe closing's record of it.
   void SetTaskbarVisible(bool visible);
   // Registers the nine swallowed key combinations for the window; failures are ignored.
   void BlockSystemHotkeys();
@@ -126,12 +132,17 @@ class TSuspendForm : public TForm {
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
   void BindEvents();
   void StepsAfterLoading();
+  // The one place the window processes messages itself: while the table loads
+  // the window is on screen and must keep answering (a window that stops
+  // answering is ended by QL); clicks that arrive meanwhile are dropped.
+  void KeepAnsweringWhileLoading();
+  void SayWhatIsMissing();
   bool AcceptsActions() const { return phase_ == TWindowPhase::Shown; }
 
   std::unique_ptr<TSuspendedTable> table_;
   TWindowPhase phase_ = TWindowPhase::Loading;
-  HWND hiddenTaskbar_ = nullptr;         // FormCreate hid it: the closing steps show it again
-  TSafeClosing* safeClosing_ = nullptr;  // told of the taskbar it hides (null in tests of the window alone)
+  std::unique_ptr<TSafeClosing> ownSafeClosing_;  // only for a window made without one
+  TSafeClosing* safeClosing_ = nullptr;
 };
 
 // The one instance, set while it exists.

@@ -1,7 +1,9 @@
 #pragma once
-// One record of the suspended-process table: what is gathered about a listed
-// process, the ten stored fields built from it, and the row texts drawn from
-// the fields. Field index = list-view column index.
+// One record of the suspended-process table as the store keeps it: the texts
+// each column shows, followed by the fixed-width sort keys of the numeric
+// columns (the binding sorts by stored text). The facts behind a record (id,
+// handle, state, figures) live in its typed entry (suspended_entry.h); nothing
+// is ever read back from these texts. Column index = display field index.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 enum TSuspendedField : int {
+  // Display texts, one per list-view column.
   FieldProcess = 0,
   FieldProduct = 1,
   FieldState = 2,
@@ -19,17 +22,26 @@ enum TSuspendedField : int {
   FieldCompany = 7,
   FieldPid = 8,
   FieldPath = 9,
-  SuspendedFieldCount = 10,
+  SuspendedColumnCount = 10,
+  // Sort keys: upper-case hexadecimal of fixed width, so text order is numeric order.
+  KeyCpuTime = SuspendedColumnCount,
+  KeyMemUsage,
+  KeyVmSize,
+  KeyPid,
+  SuspendedFieldCount,
 };
 
-// State codes held in field 2 (decimal text).
+// The stored field a column sorts by: its sort key where it has one, else its own text.
+int SortFieldOfColumn(int column);
+
+// What a process's state is; the typed entry holds it.
 enum TProcessState : std::uint8_t { StateRunning = 0, StateSuspended = 1, StateTerminated = 2 };
 
 // Description stored for an image whose version information cannot be read.
 inline constexpr const char* NoVersionDescription = ";;";
 
+// What is gathered about a listed process while the table loads.
 struct TProcessDetails {
-  std::uint32_t pid = 0;
   std::string path;  // image path, or a bare name when no path was found
   std::string product;
   std::string company;
@@ -46,20 +58,16 @@ std::string ExtractFileName(const std::string& path);
 // Whole CPU seconds: each time cut to whole milliseconds first, then their sum to seconds.
 std::uint64_t CpuSeconds(std::uint64_t kernelTime, std::uint64_t userTime);
 
-// The ten stored fields of a freshly made record (state "1").
-std::vector<std::string> BuildSuspendedRecord(const TProcessDetails& details);
+// The stored fields of a process's record: the column texts, then the sort keys.
+// "Mem usage" is the page-file usage and "VM size" the working set.
+std::vector<std::string> BuildSuspendedRecord(std::uint32_t pid, TProcessState state,
+                                              const TProcessDetails& details);
 
-// What one row shows: the caption and the nine sub-item texts.
+// What one row shows: the caption and the sub-item texts.
 struct TSuspendedRow {
   std::string caption;
-  std::array<std::string, SuspendedFieldCount - 1> subItems;
+  std::array<std::string, SuspendedColumnCount - 1> subItems;
 };
 
-// The row drawn for stored fields (missing fields read as empty texts).
-TSuspendedRow RenderSuspendedRow(std::vector<std::string> fields);
-
-// The process id held in field 8 of a record (0 when it is not hexadecimal).
-std::uint32_t RecordPid(const std::string& pidField);
-
-// The state code of field 2 read as decimal, `fallback` when it is not a number.
-std::int32_t RecordState(const std::string& stateField, std::int32_t fallback);
+// The row of stored fields: their column texts as they are (missing fields read as empty).
+TSuspendedRow RowOfRecord(std::vector<std::string> fields);

@@ -1,5 +1,6 @@
 #include "resume/suspended_table.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/fault_point.h"
@@ -26,6 +27,14 @@ TStringList FieldList(const std::vector<std::string>& fields) {
   return list;
 }
 
+TSuspendedEntry EntryOf(std::uint32_t pid, TListedProcess listed) {
+  TSuspendedEntry entry;
+  entry.processId = pid;
+  entry.creationTime = listed.creationTime;
+  entry.process = std::move(listed.process);
+  return entry;
+}
+
 }  // namespace
 
 TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids,
@@ -40,6 +49,10 @@ TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector
   view_->SetRunning(false);
   view_->SetListView(list_);
   view_->SetData(data_);
+  // Numeric columns sort by their fixed-width keys, not by the texts they show.
+  view_->OnGetDataColumn = [](TObject*, const std::string&, int column, int& field) {
+    field = SortFieldOfColumn(column);
+  };
   // The binding answers the list item by item from the store; the table
   // answers from its rendered rows instead. A header click re-sorts: the rows
   // are dropped first, so the repaint inside the sort renders them anew.
@@ -60,37 +73,91 @@ TSuspendedTable::~TSuspendedTable() {
 
 int TSuspendedTable::RecordCount() const { return data_->RecordCount(); }
 
-TProcessDetails TSuspendedTable::GatherDetails(std::uint32_t pid, const std::string& path) {
-  TProcessDetails details;
-  details.pid = pid;
-  details.path = path;
-  system_.ReadVersionStrings(path, details.product, details.company, details.description);
-  system_.ReadUsage(pid, details);
-  return details;
-}
-
-void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
-                           const std::function<void()>& betweenProcesses) {
-  view_->ClearAll();
-  DropRows();
-  TStringList processes;
-  system_.ListProcesses(processes);
-  bool anyListed = false;
-  for (std::int32_t pid : pids_) anyListed = anyListed || FindProcessEntry(processes, pid) >= 0;
-  if (anyListed && onFirstFound) onFirstFound();
+void TSuspendedTable::TakeProcessList(TStringList& processes) {
+  if (!system_.ListProcesses(processes) || FaultAt("process-list")) {
+    processes.Clear();
+    gap_ = TLoadGap::ListFailed;
+    return;
+  }
+  // A test build can make the list come back without the first given id it holds.
+  if (!FaultAt("process-list-short")) return;
   for (std::int32_t pid : pids_) {
     const int entry = FindProcessEntry(processes, pid);
     if (entry < 0) continue;
-    const auto details =
-        GatherDetails(static_cast<std::uint32_t>(processes.Objects(entry)), processes[entry]);
-    TStringList fields = FieldList(BuildSuspendedRecord(details));
+    processes.Delete(entry);
+    return;
+  }
+}
+
+void TSuspendedTable::GatherDetails(TSuspendedEntry& entry) {
+  system_.ReadVersionStrings(entry.details.path, entry.details.product, entry.details.company,
+                             entry.details.description);
+  system_.ReadUsage(entry.process.Get(), entry.details);
+  // Found now, not while a row is painted.
+  entry.iconIndex = icons_ ? icons_->IconForProcessPath(entry.details.path) : -1;
+}
+
+void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
+                           const std::function<void()>& keepAnswering) {
+  view_->ClearAll();
+  entries_.clear();
+  unlisted_.clear();
+  gap_ = TLoadGap::None;
+  DropRows();
+  TStringList processes;
+  TakeProcessList(processes);
+
+  std::vector<TSuspendedEntry> found;
+  for (std::int32_t pid : pids_) {
+    const auto id = static_cast<std::uint32_t>(pid);
+    TListedProcess listed = OpenListedProcess(system_, id);
+    if (listed.younger) continue;  // the id now names a process QL never listed
+    const int listEntry = FindProcessEntry(processes, pid);
+    if (listEntry >= 0) {
+      found.push_back(EntryOf(id, std::move(listed)));
+      found.back().details.path = processes[listEntry];
+    } else if (listed.process && !system_.HasEnded(listed.process.Get())) {
+      // Still suspended, yet not in the list: woken at the close, and the window says so.
+      unlisted_.push_back(EntryOf(id, std::move(listed)));
+      if (gap_ == TLoadGap::None) gap_ = TLoadGap::IdsMissing;
+    }
+  }
+
+  if (!found.empty()) {
+    if (onFirstFound) onFirstFound();
+    if (keepAnswering) keepAnswering();
+  }
+  entries_.reserve(found.size());
+  for (auto& entry : found) {
+    GatherDetails(entry);
+    TStringList fields = FieldList(BuildSuspendedRecord(entry.processId, entry.state, entry.details));
     view_->AddRecord(fields);
-    if (betweenProcesses) betweenProcesses();
+    entries_.push_back(std::move(entry));  // room was reserved: record and entry stay paired
+    if (keepAnswering) keepAnswering();
   }
   // Dropped before the sort: the sort repaints with the new order.
   DropRows();
   view_->SortBy(FieldCpuTime, false);
   view_->UpdateView(true, false);
+}
+
+bool TSuspendedTable::Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess) {
+  HANDLE process = entry.process.Get();
+  if (terminateProcess) {
+    if (!system_.Terminate(process)) return false;
+    entry.state = StateTerminated;
+    if (safeClosing_) safeClosing_->RememberEnded(entry.processId);
+    return true;
+  }
+  if (!resumeProcess) return false;
+  if (system_.Resume(process)) {
+    entry.state = StateRunning;
+  } else if (system_.HasEnded(process)) {
+    entry.state = StateTerminated;  // gone meanwhile: nothing of it is left suspended
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool selectedOnly) {
@@ -100,30 +167,29 @@ void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool 
   } else {
     for (int r = 0; r < view_->RecordCount(); ++r) targets.push_back(r);
   }
-  for (int r : targets) {
-    TStringList record;
-    data_->GetRecord(r, record);
-    const std::uint32_t pid = record.Count() > FieldPid ? RecordPid(record[FieldPid]) : 0;
-    if (terminateProcesses) {
-      if (system_.Terminate(pid)) {
-        if (safeClosing_) safeClosing_->RememberEnded(pid);
-        view_->SetValue(r, FieldState, std::to_string(StateTerminated));
-      }
-    } else if (resumeProcesses) {
-      if (system_.Resume(pid)) view_->SetValue(r, FieldState, std::to_string(StateRunning));
-    }
-  }
+  for (int r : targets)
+    if (r >= 0 && r < static_cast<int>(entries_.size()))
+      Act(entries_[static_cast<std::size_t>(r)], resumeProcesses, terminateProcesses);
+
   std::vector<int> finished;
-  for (int i = 0; i < view_->RecordCount(); ++i) {
-    std::string state;
-    data_->GetValue(i, FieldState, state);
-    const std::int32_t code = RecordState(state, 3);
-    if (code == StateRunning || code == StateTerminated) finished.push_back(i);
-  }
+  for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+    if (entries_[static_cast<std::size_t>(i)].state != StateSuspended) finished.push_back(i);
   if (finished.empty()) return;
   view_->DeleteRecords(finished);
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it) entries_.erase(entries_.begin() + *it);
   DropRows();  // before the refresh, which rebuilds the order and repaints
   view_->UpdateView(true, true);
+}
+
+void TSuspendedTable::WakeAll() {
+  ActOn(true, false, false);
+  for (auto& entry : unlisted_)
+    if (entry.state == StateSuspended) Act(entry, true, false);
+}
+
+bool TSuspendedTable::EveryProcessAccounted() const {
+  const auto left = [](const TSuspendedEntry& entry) { return entry.state == StateSuspended; };
+  return gap_ == TLoadGap::None && entries_.empty() && std::none_of(unlisted_.begin(), unlisted_.end(), left);
 }
 
 TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
@@ -137,8 +203,9 @@ TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
   fields.reserve(SuspendedFieldCount);
   for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
   TDrawnRow drawn;
-  drawn.row = RenderSuspendedRow(std::move(fields));
-  drawn.image = icons_ ? icons_->IconForProcessPath(drawn.row.subItems[FieldPath - 1]) : -1;
+  drawn.row = RowOfRecord(std::move(fields));
+  if (recordIndex >= 0 && recordIndex < static_cast<int>(entries_.size()))
+    drawn.image = entries_[static_cast<std::size_t>(recordIndex)].iconIndex;
   return drawn;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // TSuspendedTable: the table of the processes QL suspended, as the emergency
-// window shows it. It holds the process ids it was made with, loads the ones
-// still running into its record store (sorted by CPU time, most first), draws
-// the rows of the list view from that store, and ends or wakes the processes of
-// chosen rows. It asks the system about processes only through TProcessSystem.
+// window shows it. It holds the process ids it was made with and opens each
+// once while loading (only a process created before resume started can be one
+// QL listed). Each listed process that still runs becomes a typed entry with
+// its handle and a record of display texts in the store (sorted by CPU time,
+// most first); every action goes through the entries' handles. Given ids that
+// still run but are missing from the process list are kept (not shown) and
+// woken with the rest at the close. It asks the system about processes only
+// through TProcessSystem.
+//
+// Entries and store records are kept in the same order (the table sets no
+// filter on the binding), so record r is entry r.
 //
 // Drawing: an owner-data list view asks for every cell of a row on its own. The
 // table renders a row once, reading its record under one hold of the store lock,
@@ -16,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "resume/suspended_entry.h"
 #include "resume/suspended_record.h"
 
 class TComponent;
@@ -27,6 +35,14 @@ class TMokFileIcons;
 class TObject;
 class TProcessSystem;
 class TSafeClosing;
+class TStringList;
+
+// What loading could not show.
+enum class TLoadGap {
+  None,
+  ListFailed,  // the process list could not be taken: no given id became a row
+  IdsMissing,  // given ids that still run were missing from the process list
+};
 
 class TSuspendedTable {
  public:
@@ -44,18 +60,26 @@ class TSuspendedTable {
   // A process-id list was given; without one there is nothing to load and the window closes at once.
   bool ListGiven() const { return !pids_.empty(); }
   int RecordCount() const;
+  // The entry of store record `recordIndex`.
+  const TSuspendedEntry& Entry(int recordIndex) const { return entries_.at(static_cast<std::size_t>(recordIndex)); }
+  TLoadGap Gap() const { return gap_; }
 
-  // Icons of the rows' images; null draws no image.
+  // Icons of the rows' images, found while loading; null gives no image.
   void SetIcons(TMokFileIcons* icons) { icons_ = icons; }
 
-  // Empties the table, then gathers every listed process that still runs.
-  // `onFirstFound` runs once before the details are gathered when at least one
-  // listed process runs; `betweenProcesses` runs after each record is added.
+  // Empties the table, then opens every given id and gathers those that still
+  // run. When at least one row is coming, `onFirstFound` runs before the details
+  // are gathered and `keepAnswering` after it and after each record is added.
   // Ends sorted by CPU time, most first, with the list refreshed.
-  void Load(const std::function<void()>& onFirstFound, const std::function<void()>& betweenProcesses);
+  void Load(const std::function<void()>& onFirstFound, const std::function<void()>& keepAnswering);
   // Ends or wakes the processes of the selected rows (or of all rows) and
-  // drops the records of those that were ended or woken. Processes no messages.
+  // drops the records of those that were ended, woken or found gone. Processes no messages.
   void ActOn(bool resumeProcesses, bool terminateProcesses, bool selectedOnly);
+  // The close: wakes every process still listed, shown or not.
+  void WakeAll();
+  // Every given id was ended by the user, woken or had gone, and the process
+  // list was complete: nothing resume was handed stays suspended.
+  bool EveryProcessAccounted() const;
 
   // Fills `item` with the row of record `recordIndex` (no rendered row is kept).
   void ShowRecord(TListItem& item, int recordIndex);
@@ -68,7 +92,10 @@ class TSuspendedTable {
     int image = -1;
   };
 
-  TProcessDetails GatherDetails(std::uint32_t pid, const std::string& path);
+  void TakeProcessList(TStringList& processes);
+  void GatherDetails(TSuspendedEntry& entry);
+  // Wakes (or ends) one entry through its handle; true when it left the suspended state.
+  bool Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess);
   TDrawnRow RenderRecord(int recordIndex);
   // The list view's requests: one item, and a range it is about to draw.
   void FetchItem(TListItem& item);
@@ -83,6 +110,9 @@ class TSuspendedTable {
   TProcessSystem& system_;
   TSafeClosing* safeClosing_;
   TMokFileIcons* icons_ = nullptr;
+  std::vector<TSuspendedEntry> entries_;   // one per store record, in store order
+  std::vector<TSuspendedEntry> unlisted_;  // given ids that run but are not in the process list
+  TLoadGap gap_ = TLoadGap::None;
   // Rendered rows by item index, sized to the record count when last dropped.
   std::vector<std::optional<TDrawnRow>> rows_;
   int recordReads_ = 0;

@@ -159,11 +159,6 @@ TEST(RowText, PaddingStatesAndNumbers) {
   EXPECT_EQ(ProcessStateText(255), "Unknown");
   EXPECT_EQ(UpperHex(0xABC, 8), "00000ABC");
   EXPECT_EQ(UpperHex(0x123456789ULL, 8), "123456789");
-  EXPECT_EQ(HexOrZero("00000abc"), 0xABCu);
-  EXPECT_EQ(HexOrZero("FFFFFFFFFFFFFFFF"), ~0ULL);
-  EXPECT_EQ(HexOrZero("1FFFFFFFFFFFFFFFF"), 0u);  // more than 64 bits
-  EXPECT_EQ(HexOrZero("12G"), 0u);
-  EXPECT_EQ(HexOrZero(""), 0u);
 }
 
 TEST(RowText, CpuTime) {
@@ -175,9 +170,8 @@ TEST(RowText, CpuTime) {
   EXPECT_EQ(CpuSeconds(9999, 9999), 0u);  // each is cut to whole milliseconds first
 }
 
-TEST(SuspendedRecord, FieldsAndRow) {
+TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
   TProcessDetails details;
-  details.pid = 0x1A2B;
   details.path = "C:\\apps\\Victim.exe";
   details.product = "Victim Suite";
   details.company = "Quellon Test Works";
@@ -186,42 +180,40 @@ TEST(SuspendedRecord, FieldsAndRow) {
   details.pagefileUsage = 10747904;
   details.workingSetSize = 2048 * 1024 + 1023;  // the part below 1 KiB is dropped
 
-  const auto fields = BuildSuspendedRecord(details);
-  ASSERT_EQ(fields.size(), 10u);
-  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "Victim Suite", "1", "00000E8D",
-                                              "0000000000002900", "0000000000000800", "A victim",
-                                              "Quellon Test Works", "00001A2B", "C:\\apps\\Victim.exe"}));
-
-  const auto row = RenderSuspendedRow(fields);
+  const auto fields = BuildSuspendedRecord(0x1A2B, StateSuspended, details);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "Victim Suite", "Suspended", "01:02:05", "10496 K",
+                                              "2048 K", "A victim", "Quellon Test Works", "6699",
+                                              "C:\\apps\\Victim.exe", "00000E8D", "0000000000002900",
+                                              "0000000000000800", "00001A2B"}));
+  const auto row = RowOfRecord(fields);
   EXPECT_EQ(row.caption, "Victim.exe");
   EXPECT_EQ(row.subItems,
             (std::array<std::string, 9>{"Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
                                         "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
+  EXPECT_EQ(RowOfRecord({}).caption, "");  // a short record reads as empty fields
 }
 
-TEST(SuspendedRecord, OddStoredValuesStillDraw) {
-  // A state that is not a number draws as code 0; a code is cut to 8 bits.
-  auto fields = std::vector<std::string>{"x", "", "junk", "zz", "", "", "", "", "G1", ""};
-  auto row = RenderSuspendedRow(fields);
-  EXPECT_EQ(row.subItems[1], "Running");
-  EXPECT_EQ(row.subItems[2], "00:00:00");
-  EXPECT_EQ(row.subItems[3], "0 K");
-  EXPECT_EQ(row.subItems[7], "0");
-  fields[2] = "257";
-  EXPECT_EQ(RenderSuspendedRow(fields).subItems[1], "Suspended");
-  EXPECT_EQ(RenderSuspendedRow({}).caption, "");  // a short record reads as empty fields
+TEST(SuspendedRecord, NumericColumnsSortByTheirKeys) {
+  // "CPU time" shows hours modulo 24, so only its key orders a day-long process first.
+  TProcessDetails day, hour;
+  day.kernelTime = 90061ULL * 10000000;  // shows 01:01:01
+  hour.kernelTime = 3725ULL * 10000000;  // shows 01:02:05
+  const auto dayFields = BuildSuspendedRecord(9, StateSuspended, day);
+  const auto hourFields = BuildSuspendedRecord(10, StateSuspended, hour);
+  EXPECT_LT(dayFields[FieldCpuTime], hourFields[FieldCpuTime]);
+  EXPECT_GT(dayFields[SortFieldOfColumn(FieldCpuTime)], hourFields[SortFieldOfColumn(FieldCpuTime)]);
+  EXPECT_LT(dayFields[SortFieldOfColumn(FieldPid)], hourFields[SortFieldOfColumn(FieldPid)]);  // 9 < 10
+  const std::pair<int, int> columns[] = {{FieldCpuTime, KeyCpuTime}, {FieldMemUsage, KeyMemUsage},
+                                         {FieldVmSize, KeyVmSize},   {FieldPid, KeyPid},
+                                         {FieldProcess, FieldProcess}, {FieldPath, FieldPath}};
+  for (const auto& [column, field] : columns) EXPECT_EQ(SortFieldOfColumn(column), field) << column;
 }
 
-TEST(SuspendedRecord, FileNamesAndStates) {
+TEST(SuspendedRecord, FileNames) {
   EXPECT_EQ(ExtractFileName("C:\\a\\b.exe"), "b.exe");
   EXPECT_EQ(ExtractFileName("C:b.exe"), "b.exe");
   EXPECT_EQ(ExtractFileName("System Idle Process"), "System Idle Process");
   EXPECT_EQ(ExtractFileName("C:\\dir\\"), "");
-  EXPECT_EQ(RecordPid("000004D2"), 1234u);
-  EXPECT_EQ(RecordPid("bad"), 0xBADu);  // hexadecimal digits, either case
-  EXPECT_EQ(RecordPid("pid"), 0u);
-  EXPECT_EQ(RecordState("2", 3), 2);
-  EXPECT_EQ(RecordState("", 3), 3);
 }
 
 }  // namespace

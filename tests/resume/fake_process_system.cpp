@@ -1,18 +1,48 @@
 #include "fake_process_system.h"
 
 #include <algorithm>
+#include <limits>
+
+TFakeProcessSystem::TFakeProcessSystem(std::vector<TFakeProcess> processes) : processes_(std::move(processes)) {
+  SetStartedAt(std::numeric_limits<std::uint64_t>::max());
+}
 
 bool TFakeProcessSystem::ListProcesses(TStringList& processes) {
-  for (const auto& process : processes_) processes.AddObject(process.path, process.pid);
+  if (listFails) return false;
+  for (const auto& process : processes_)
+    if (process.listed) processes.AddObject(process.path, process.pid);
   return true;
 }
 
-bool TFakeProcessSystem::ReadUsage(std::uint32_t pid, TProcessDetails& details) {
-  if (onReadUsage) onReadUsage(pid);
+TKernelHandle TFakeProcessSystem::Open(std::uint32_t pid, std::uint64_t& creationTime) {
+  opened.push_back(pid);
   for (const auto& process : processes_) {
     if (process.pid != pid) continue;
+    TKernelHandle handle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!handle) return handle;
+    handles_[handle.Get()] = pid;
+    creationTime = process.creationTime;
+    return handle;
+  }
+  return TKernelHandle();
+}
+
+std::uint32_t TFakeProcessSystem::PidOf(HANDLE process) const {
+  const auto found = handles_.find(process);
+  return found == handles_.end() ? 0 : found->second;
+}
+
+bool TFakeProcessSystem::Has(const std::vector<std::uint32_t>& pids, std::uint32_t pid) const {
+  return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+bool TFakeProcessSystem::ReadUsage(HANDLE process, TProcessDetails& details) {
+  const std::uint32_t pid = PidOf(process);
+  if (onReadUsage) onReadUsage(pid);
+  for (const auto& fake : processes_) {
+    if (pid == 0 || fake.pid != pid) continue;
     // Split over kernel and user time, so a table that reads one of them only is caught.
-    const std::uint64_t ticks = process.cpuSeconds * 10000000;
+    const std::uint64_t ticks = fake.cpuSeconds * 10000000;
     details.kernelTime = ticks / 4;
     details.userTime = ticks - ticks / 4;
     details.pagefileUsage = 1024 * 1024;
@@ -30,19 +60,22 @@ bool TFakeProcessSystem::ReadVersionStrings(const std::string&, std::string& pro
   return true;
 }
 
-bool TFakeProcessSystem::Exists(std::uint32_t pid) const {
-  return std::any_of(processes_.begin(), processes_.end(), [pid](const auto& p) { return p.pid == pid; });
-}
-
-bool TFakeProcessSystem::Terminate(std::uint32_t pid) {
-  if (!Exists(pid)) return false;
+bool TFakeProcessSystem::Terminate(HANDLE process) {
+  const std::uint32_t pid = PidOf(process);
+  if (pid == 0 || Has(ended, pid)) return false;
   terminated.push_back(pid);
   if (onTerminate) onTerminate(pid);
   return true;
 }
 
-bool TFakeProcessSystem::Resume(std::uint32_t pid) {
-  if (!Exists(pid)) return false;
+bool TFakeProcessSystem::Resume(HANDLE process) {
+  const std::uint32_t pid = PidOf(process);
+  if (pid == 0 || Has(ended, pid) || Has(refuseWake, pid)) return false;
   resumed.push_back(pid);
   return true;
+}
+
+bool TFakeProcessSystem::HasEnded(HANDLE process) {
+  const std::uint32_t pid = PidOf(process);
+  return pid != 0 && Has(ended, pid);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // A stand-in for the system the suspended-process table asks: processes that
-// exist only in the test, with the CPU times the test chooses (under Wine every
-// process reports the caller's times), and a record of what was ended or woken.
+// exist only in the test, with the CPU times and creation times the test
+// chooses (under Wine every process reports the caller's times), and a record
+// of what was ended or woken. A process opened here gets a real kernel handle
+// (an event) that stands for it, so the table's handles are owned and closed
+// as with real processes.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,28 +18,44 @@ struct TFakeProcess {
   std::uint32_t pid = 0;
   std::string path;
   std::uint64_t cpuSeconds = 0;
+  // FILETIME value; the fake system's start is later than this unless a test says otherwise.
+  std::uint64_t creationTime = 1;
+  bool listed = true;  // shown by ListProcesses
 };
 
 class TFakeProcessSystem : public TProcessSystem {
  public:
-  explicit TFakeProcessSystem(std::vector<TFakeProcess> processes) : processes_(std::move(processes)) {}
+  // Starts at the largest time: every process counts as created before resume.
+  explicit TFakeProcessSystem(std::vector<TFakeProcess> processes);
 
   bool ListProcesses(TStringList& processes) override;
-  bool ReadUsage(std::uint32_t pid, TProcessDetails& details) override;
+  TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) override;
+  bool ReadUsage(HANDLE process, TProcessDetails& details) override;
   bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                           std::string& description) override;
-  bool Terminate(std::uint32_t pid) override;
-  bool Resume(std::uint32_t pid) override;
+  bool Terminate(HANDLE process) override;
+  bool Resume(HANDLE process) override;
+  bool HasEnded(HANDLE process) override;
 
   // Runs inside ReadUsage, that is while the table is being gathered.
   std::function<void(std::uint32_t pid)> onReadUsage;
   // Runs inside Terminate, that is inside an End process action.
   std::function<void(std::uint32_t pid)> onTerminate;
+  // ListProcesses reports failure.
+  bool listFails = false;
+  // Ids whose wake fails.
+  std::vector<std::uint32_t> refuseWake;
+  // Ids whose process has ended (a wake fails, HasEnded is true).
+  std::vector<std::uint32_t> ended;
 
+  std::vector<std::uint32_t> opened;  // every id the system was asked to open
   std::vector<std::uint32_t> terminated;
   std::vector<std::uint32_t> resumed;
 
  private:
-  bool Exists(std::uint32_t pid) const;
+  // The pid a handle stands for; 0 for an unknown or null handle.
+  std::uint32_t PidOf(HANDLE process) const;
+  bool Has(const std::vector<std::uint32_t>& pids, std::uint32_t pid) const;
   std::vector<TFakeProcess> processes_;
+  std::map<HANDLE, std::uint32_t> handles_;
 };

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/contract.h"
 #include "base/fault_point.h"
 #include "policy_values.h"
-#include "resume/exit_status.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
 #include "resume/suspended_record.h"
@@ -27,10 +27,18 @@
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_view.h"
+#include "ui/controls/memo.h"
 #include "units_environment.h"
 #include "victims.h"
 
 namespace {
+
+using quellon::ResumeDone;
+using quellon::ResumeFault;
+using quellon::ResumeNoWindow;
+using quellon::ResumeProcessesLeft;
+using quellon::ResumeSecondInstance;
+using quellon::TResumeExitStatus;
 
 // The test's fault plan: at the `hit`-th pass of `point`, throw or report failure.
 struct TPlannedFault {
@@ -124,7 +132,8 @@ FARPROC ClickDuringLoadingResolver(const char* module, const char* name) {
 class ResumeFaults : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath));
+    ASSERT_TRUE(OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath));
+    EveryProcessCountsAsListed();
     plan = {};
     steps.clear();
     deadline = GetTickCount() + 30000;
@@ -185,7 +194,7 @@ TEST_F(ResumeFaults, AFaultInEndProcessWakesEveryListedProcessRestoresAndEndsWit
 TEST_F(ResumeFaults, FaultsBeforeTheLoopRunsStillWakeTheListAndSayWhy) {
   struct Case {
     TPlannedFault fault;
-    int status;
+    TResumeExitStatus status;
   } cases[] = {
       // A row drawn during loading faults inside a list-view notification.
       {{"show-item", "throw"}, ResumeFault},
@@ -219,7 +228,7 @@ TEST_F(ResumeFaults, StatusSaysWhetherTheListWasTakenCareOf) {
   }
   const struct {
     std::string commandLine;
-    int status;
+    TResumeExitStatus status;
   } nothingToDo[] = {
       {"resume.exe /restore", ResumeDone},
       {"resume.exe /", ResumeDone},
@@ -289,6 +298,56 @@ TEST_F(ResumeFaults, ProcessesThatCannotBeWokenAtExitGive4) {
   EXPECT_EQ(RunResume(PidList({alpha.Pid()})), ResumeProcessesLeft);
   EXPECT_FALSE(alpha.Beating(300));
   ExpectShellBack();
+}
+
+TEST_F(ResumeFaults, AProcessListThatFailsOrMissesAGivenIdWakesEveryoneAndEndsWith4) {
+  const struct {
+    const char* point;
+    int rows;          // beta is missing from a short list; a failed list shows no row
+    const char* line;  // what the window says above its introduction
+  } cases[] = {{"process-list", 0, ListFailedText}, {"process-list-short", 1, IdsMissingText}};
+  for (const auto& c : cases) {
+    UserPolicies();
+    TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+    for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+    plan = {c.point, "fail"};
+    deadline = GetTickCount() + 30000;
+    bool said = false;
+    steps = {[&] {
+      if (!SuspendForm || SuspendForm->Phase() != TWindowPhase::Shown || ItemCount() != c.rows) return false;
+      said = SuspendForm->MemoSuspend->Text().rfind(c.line, 0) == 0;
+      PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
+      return true;
+    }};
+    // Every given id is woken at Exit, yet "done" would be a claim resume cannot make.
+    EXPECT_EQ(RunResume(PidList({alpha.Pid(), beta.Pid()})), ResumeProcessesLeft) << c.point;
+    EXPECT_EQ(plan.seen, 1) << c.point;
+    EXPECT_TRUE(said) << c.point;
+    EXPECT_TRUE(alpha.Beating()) << c.point;
+    EXPECT_TRUE(beta.Beating()) << c.point;
+    ExpectShellBack();
+    Application->ResetRun();
+  }
+}
+
+TEST_F(ResumeFaults, AProcessCreatedAfterResumeStartedIsNeverTouched) {
+  UserPolicies();
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  ResumeStartsNow();
+  // Stands for a process that got an id QL listed after the listed one ended.
+  TVictim younger("victim_beta.exe");
+  ASSERT_TRUE(younger.Suspend());
+  steps = {[&] {
+    if (!ReadyWith(1)) return false;
+    PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
+    return true;
+  }};
+  EXPECT_EQ(RunResume(PidList({alpha.Pid(), younger.Pid()})), ResumeDone);
+  EXPECT_TRUE(alpha.Beating());
+  EXPECT_FALSE(younger.Beating(300));  // not woken: it is not resume's to wake
+  DWORD exitCode = 0;
+  EXPECT_FALSE(younger.Ends(0, exitCode));
 }
 
 TEST_F(ResumeFaults, ASecondInstanceRestoresThenEndsWith1) {

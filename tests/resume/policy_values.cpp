@@ -9,11 +9,11 @@
 const TValueRef TaskMgrPolicy{SystemPolicyKey, "DisableTaskMgr"};
 const TValueRef LogoffPolicy{ExplorerPolicyKey, "NoLogoff"};
 const TValueRef LockPolicy{SystemPolicyKey, "DisableLockWorkstation"};
-const TValueRef Guard{SettingsKeyPath, "NeedRestoreShellOptions"};
-const TValueRef SavedTaskMgr{SettingsKeyPath, "DisableTaskMgr"};
-const TValueRef SavedLogoff{SettingsKeyPath, "NoLogoff"};
-const TValueRef SavedLock{SettingsKeyPath, "DisableLockWorkStation"};
-const TValueRef SavedHandle{SettingsKeyPath, "Handle"};
+const TValueRef Guard{quellon::kSettingsKeyPath, "NeedRestoreShellOptions"};
+const TValueRef SavedTaskMgr{quellon::kSettingsKeyPath, "DisableTaskMgr"};
+const TValueRef SavedLogoff{quellon::kSettingsKeyPath, "NoLogoff"};
+const TValueRef SavedLock{quellon::kSettingsKeyPath, "DisableLockWorkStation"};
+const TValueRef SavedHandle{quellon::kSettingsKeyPath, "Handle"};
 
 namespace {
 const TValueRef* const AllValues[] = {&TaskMgrPolicy, &LogoffPolicy, &LockPolicy, &Guard,

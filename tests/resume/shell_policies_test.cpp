@@ -2,6 +2,7 @@
 // start-up paths that restore: "/restore", the crash guard, "resume.exe /".
 // The values touched are saved before each test and put back after it.
 
+#include "base/contract.h"
 #include "resume/shell_policies.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 class ShellPolicies : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath)); }
+  void SetUp() override { ASSERT_TRUE(OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath)); }
   void TearDown() override { CloseSettings(); }
 
  private:
@@ -90,7 +91,7 @@ void LeaveCrashedLockdown() {
 TEST_F(ShellPolicies, RestoreSwitchInAnyCaseRestoresAndEnds) {
   for (const char* commandLine : {"resume.exe /restore", "RESUME.EXE /123 /ReStOrE"}) {
     LeaveCrashedLockdown();
-    EXPECT_EQ(RunResume(commandLine), 0);
+    EXPECT_EQ(RunResume(commandLine), quellon::ResumeDone);
     EXPECT_EQ(Read(TaskMgrPolicy), 0u) << commandLine;
     EXPECT_EQ(Read(LogoffPolicy), 0u) << commandLine;
     EXPECT_EQ(Read(Guard), 0u) << commandLine;
@@ -108,7 +109,7 @@ TEST_F(ShellPolicies, CrashGuardRestoresBeforeASecondInstanceEnds) {
   HANDLE other = CreateMutexA(nullptr, FALSE, "QuellonGuiMutex");
   ASSERT_NE(other, nullptr);
   LeaveCrashedLockdown();
-  EXPECT_EQ(RunResume("resume.exe /" + std::to_string(GetCurrentProcessId())), ResumeSecondInstance);
+  EXPECT_EQ(RunResume("resume.exe /" + std::to_string(GetCurrentProcessId())), quellon::ResumeSecondInstance);
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);
   EXPECT_EQ(Read(Guard), 0u);
   EXPECT_EQ(Read(SavedHandle), std::nullopt);  // no window was created
@@ -120,7 +121,7 @@ TEST_F(ShellPolicies, EmptyListRestoresThroughTheClosingStepsWithoutLockingDown)
   Write(SavedTaskMgr, 0);
   Write(SavedLogoff, 0);
   Write(LogoffPolicy, 1);
-  EXPECT_EQ(RunResume("resume.exe /"), 0);
+  EXPECT_EQ(RunResume("resume.exe /"), quellon::ResumeDone);
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);  // the closing steps wrote the saved values back
   EXPECT_EQ(Read(LogoffPolicy), 0u);
   EXPECT_EQ(Read(Guard), 0u);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/contract.h"
 #include "list_items.h"
 #include "policy_values.h"
 #include "resume/pid_list.h"
@@ -53,7 +54,8 @@ FARPROC CountingResolver(const char* module, const char* name) {
 class SuspendFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath);
+    OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath);
+    EveryProcessCountsAsListed();
     resumeCalls = 0;
     visibleAtFirstResume = -1;
   }
@@ -138,7 +140,7 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
 
   char handle[32] = {};
   DWORD size = sizeof handle;
-  RegGetValueA(HKEY_CURRENT_USER, SettingsKeyPath, "Handle", RRF_RT_REG_SZ, nullptr, handle, &size);
+  RegGetValueA(HKEY_CURRENT_USER, quellon::kSettingsKeyPath, "Handle", RRF_RT_REG_SZ, nullptr, handle, &size);
   EXPECT_EQ(std::string(handle), std::to_string(reinterpret_cast<std::uintptr_t>(window)));
 
   char memo[2048] = {};

@@ -1,6 +1,7 @@
 // The emergency window over a stand-in system (TFakeProcessSystem) under Wine:
-// what Wine cannot show with real processes (their CPU times), how often a
-// drawn row takes the store lock, and clicks that arrive at the wrong time.
+// what Wine cannot show with real processes (their CPU times, a process list
+// that fails, an id reused by a younger process), how often a drawn row takes
+// the store lock, and clicks that arrive at the wrong time.
 
 #include <windows.h>
 // commctrl.h needs windows.h first.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "fake_process_system.h"
+#include "base/contract.h"
 #include "list_items.h"
 #include "policy_values.h"
 #include "resume/startup.h"
@@ -24,6 +26,7 @@
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_view.h"
+#include "ui/controls/memo.h"
 #include "units_environment.h"
 
 namespace {
@@ -46,13 +49,14 @@ std::vector<std::string> Column(TListView* list, int column) {
 
 class SuspendedTableTest : public testing::Test {
  protected:
-  void SetUp() override { OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath); }
+  void SetUp() override { OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath); }
   void TearDown() override {
     if (form_) form_->Free();
     CloseSettings();
   }
-  TSuspendForm* Create(const std::vector<std::int32_t>& pids) {
-    form_ = Application->CreateForm<TSuspendForm>(pids, system_);
+  TSuspendForm* Create(const std::vector<std::int32_t>& pids) { return Create(pids, system_); }
+  TSuspendForm* Create(const std::vector<std::int32_t>& pids, TFakeProcessSystem& system) {
+    form_ = Application->CreateForm<TSuspendForm>(pids, system);
     return form_;
   }
 
@@ -173,6 +177,81 @@ TEST_F(SuspendedTableTest, AClickQueuedDuringAnActionRunsAfterItNotInsideIt) {
   EXPECT_EQ(resumeClicksInsideEndProcess, 0);
   EXPECT_TRUE(system_.resumed.empty());  // the removal cleared the selection: nothing to wake
   EXPECT_EQ(ItemCount(list), 2);
+}
+
+TEST_F(SuspendedTableTest, AHeaderClickSortsTheNumericColumnsByValue) {
+  TSuspendForm* form = Create({101, 102, 103, 104, 105});
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  TListView* list = form->ListViewSuspended;
+  // Sorted by CPU time, most first: a click turns it ascending. 90061 s shows
+  // 01:01:01, yet it is the most of all and comes last.
+  list->OnColumnClick(list, FieldCpuTime);
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"101", "103", "105", "102", "104"}));
+}
+
+// Every given id ends accounted for at Exit, or the table says it is not; a
+// process under an id that was created after resume started is never touched.
+TEST_F(SuspendedTableTest, EveryGivenIdIsAccountedForAtExit) {
+  constexpr std::uint64_t kStart = 5000;
+  struct Case {
+    const char* name;
+    std::vector<TFakeProcess> processes;
+    bool listFails;
+    std::vector<std::uint32_t> refuseWake, ended;
+    std::vector<std::string> pidsShown;  // rows after loading, most CPU time first
+    const char* memoStart;               // the line above the introduction, or null
+    std::vector<std::uint32_t> woken;    // by the close, in order
+    bool accounted;
+  } cases[] = {
+      {"all listed", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {}, {}, {"2", "1"}, nullptr, {1, 2}, true},
+      {"id 3 reused by a process younger than resume",
+       {{1, "a.exe", 3}, {3, "new.exe", 1, kStart + 1}}, false, {}, {}, {"1"}, nullptr, {1}, true},
+      {"the list fails", {{1, "a.exe", 3}, {2, "b.exe", 9}}, true, {}, {}, {}, ListFailedText, {1, 2}, false},
+      {"id 2 runs but is missing from the list",
+       {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}}, false, {}, {}, {"1"}, IdsMissingText, {1, 2}, false},
+      {"id 2 missing from the list and gone", {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}}, false, {}, {2},
+       {"1"}, nullptr, {1}, true},
+      {"the wake of id 2 fails", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {2}, {}, {"2", "1"}, nullptr, {1},
+       false},
+      {"id 2 ended after the list was taken", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {}, {2}, {"2", "1"}, nullptr,
+       {1}, true},
+  };
+  for (auto& c : cases) {
+    TFakeProcessSystem system(c.processes);
+    system.SetStartedAt(kStart);
+    system.listFails = c.listFails;
+    system.refuseWake = c.refuseWake;
+    system.ended = c.ended;  // a listed process that ended still shows: its row goes at the close
+    TSuspendForm* form = Create({1, 2, 3}, system);
+    ASSERT_EQ(form->Phase(), TWindowPhase::Shown) << c.name;  // nothing missing closes the window
+    EXPECT_EQ(Column(form->ListViewSuspended, FieldPid), c.pidsShown) << c.name;
+    const std::string memo = form->MemoSuspend->Text();
+    EXPECT_EQ(memo.rfind(c.memoStart ? c.memoStart : IntroText, 0), 0u) << c.name;
+    form->ButtonExit->PerformClick();
+    EXPECT_EQ(form->Phase(), TWindowPhase::Closed) << c.name;
+    EXPECT_EQ(system.resumed, c.woken) << c.name;
+    EXPECT_TRUE(system.terminated.empty()) << c.name;
+    EXPECT_EQ(form->Table().EveryProcessAccounted(), c.accounted) << c.name;
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+TEST_F(SuspendedTableTest, EndProcessActsOnTheProcessOpenedAtLoadingOnly) {
+  // Two given ids name the same process; a third is a younger process under a listed id.
+  TFakeProcessSystem system({{7, "seven.exe", 5}, {8, "eight.exe", 4, 9000}});
+  system.SetStartedAt(5000);
+  TSuspendForm* form = Create({7, 8, 7}, system);
+  TListView* list = form->ListViewSuspended;
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"7", "7"}));
+  const std::size_t opens = system.opened.size();
+  list->SetSelected(0, true);
+  form->ButtonTerminate->PerformClick();
+  EXPECT_EQ(system.opened.size(), opens);  // acting opens nothing anew
+  EXPECT_EQ(system.terminated, (std::vector<std::uint32_t>{7}));
+  ASSERT_EQ(ItemCount(list), 1);
+  form->ButtonExit->PerformClick();
+  EXPECT_EQ(system.resumed, (std::vector<std::uint32_t>{7}));  // the other row of 7, never 8
 }
 
 // The unit start-ups of resume, once for the whole test program.

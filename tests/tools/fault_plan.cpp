@@ -4,6 +4,7 @@
 //   throw  the point raises std::runtime_error
 //   hang   the point never returns (the thread sleeps for good)
 //   fail   the call at the point reports failure
+//   note   nothing changes; the point is only logged (the road passed it)
 // With QUELLON_FAULT_LOG naming a file, each point that acts appends a line
 // "<point>=<action>" to it first, so a test sees that the fault happened.
 // The shipped programs are built without this file.

@@ -37,6 +37,9 @@
 //   resume_probe watch-exit OUT IMAGE MS  waits (at most MS) for a process of that name, holds it and
 //                                         writes "opened <pid>" at once; then, once it has ended, its
 //                                         whole exit code "exit 0x<hex>" (the Linux side sees one byte)
+//   resume_probe run OUT MS PROGRAM [ARG...]  starts PROGRAM (a full path) with these arguments and waits
+//                                         up to MS: "exit 0x<code>" with the full 32-bit exit code (Wine
+//                                         gives Linux only its low byte), or "running"
 //   resume_probe process-tab OUT MS TITLE N  shows the second tab of that window's tab control (a task
 //                                         manager's process list) and waits for a list of N rows: "rows <n>"
 
@@ -632,8 +635,28 @@ int TerminateByName(const char* image) {
   return Emit("terminated " + std::to_string(ended)), 0;
 }
 
+int RunProgram(DWORD ms, int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 0; i < argc; ++i) commandLine += i ? std::string(" ") + argv[i] : "\"" + std::string(argv[i]) + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started))
+    return Emit("cannot start " + std::to_string(GetLastError())), 1;
+  CloseHandle(started.hThread);
+  DWORD code = STILL_ACTIVE;
+  if (WaitForSingleObject(started.hProcess, ms) == WAIT_OBJECT_0) GetExitCodeProcess(started.hProcess, &code);
+  CloseHandle(started.hProcess);
+  if (code == STILL_ACTIVE) return Emit("running"), 1;
+  char text[32];
+  std::snprintf(text, sizeof text, "exit 0x%08lX", static_cast<unsigned long>(code));
+  return Emit(text), 0;
+}
+
 int Run(int argc, char** argv) {
   const std::string command = argv[1];
+  if (command == "run" && argc >= 5) return RunProgram(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "regget" && argc >= 5) return RegGet(argv[3], argv[4]);
   if (command == "regset" && argc >= 6) return RegSet(argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
   if (command == "regdel" && argc >= 5) return RegDel(argv[3], argv[4]);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/contract.h"
 #include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
@@ -46,7 +47,7 @@ std::string EveryOtherProcess() {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   TResumeUnits units;
-  OpenSettings(HKEY_CURRENT_USER, SettingsKeyPath);
+  OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath);
   TSuspendForm* form = Application->CreateForm<TSuspendForm>(ParsePidList(EveryOtherProcess()));
   Application->ProcessMessages();
 
