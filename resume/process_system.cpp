@@ -14,11 +14,7 @@ using TGetProcessMemoryInfo = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DW
 
 // The rights every action needs; the query right is added below.
 constexpr DWORD kActionRights = PROCESS_SUSPEND_RESUME | PROCESS_TERMINATE | SYNCHRONIZE;
-// Windows before Vista knows no limited query right and refuses a request for it.
-#ifndef PROCESS_QUERY_LIMITED_INFORMATION
-#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
-#endif
-constexpr DWORD kLimitedQueryRights = PROCESS_QUERY_LIMITED_INFORMATION;
+// Windows before Vista knows no limited query right: the full one with memory reading instead.
 constexpr DWORD kFullQueryRights = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 
 std::uint64_t FileTimeValue(const FILETIME& time) {
@@ -27,8 +23,7 @@ std::uint64_t FileTimeValue(const FILETIME& time) {
 
 // This process's creation time: the moment before which QL listed its processes.
 std::uint64_t OwnCreationTime() {
-  FILETIME creation{}, exit{}, kernel{}, user{};
-  if (GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return FileTimeValue(creation);
+  if (const std::uint64_t created = ProcessCreationTime(GetCurrentProcess())) return created;
   // Unknown: now is later than any process QL listed, and earlier than any started after it.
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
@@ -36,6 +31,11 @@ std::uint64_t OwnCreationTime() {
 }
 
 }  // namespace
+
+std::uint64_t ProcessCreationTime(HANDLE process) {
+  FILETIME creation{}, exit{}, kernel{}, user{};
+  return GetProcessTimes(process, &creation, &exit, &kernel, &user) ? FileTimeValue(creation) : 0;
+}
 
 TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept {
   TListedProcess listed;
@@ -69,11 +69,11 @@ bool TWin32ProcessSystem::ListProcesses(TStringList& processes) {
 }
 
 TKernelHandle TWin32ProcessSystem::Open(std::uint32_t pid, std::uint64_t& creationTime) {
-  TKernelHandle process(OpenProcess(kActionRights | kLimitedQueryRights, FALSE, pid));
+  TKernelHandle process(OpenProcess(kActionRights | kQueryLimitedInformation, FALSE, pid));
   if (!process) process.Reset(OpenProcess(kActionRights | kFullQueryRights, FALSE, pid));
-  FILETIME creation{}, exit{}, kernel{}, user{};
-  if (!process || !GetProcessTimes(process.Get(), &creation, &exit, &kernel, &user)) return TKernelHandle();
-  creationTime = FileTimeValue(creation);
+  const std::uint64_t created = process ? ProcessCreationTime(process.Get()) : 0;
+  if (created == 0) return TKernelHandle();
+  creationTime = created;
   return process;
 }
 

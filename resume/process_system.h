@@ -59,6 +59,12 @@ struct TListedProcess {
 };
 TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept;
 
+// PROCESS_QUERY_LIMITED_INFORMATION: Vista and later; Windows XP refuses a request for it.
+inline constexpr DWORD kQueryLimitedInformation = 0x1000;
+
+// The creation time of a process (FILETIME value); 0 when it cannot be read.
+std::uint64_t ProcessCreationTime(HANDLE process);
+
 // The real system: toolhelp, OpenProcess, GetProcessTimes, psapi, the version
 // resource reader, TerminateProcess and NtResumeProcess.
 class TWin32ProcessSystem : public TProcessSystem {

@@ -4,6 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "base/fault_point.h"
+#include "resume/process_system.h"
 #include "system/entry_points.h"
 
 namespace {
@@ -20,16 +21,6 @@ struct TBasicProcessInformation {
   ULONG_PTR parentProcessId;
 };
 using TNtQueryInformationProcess = LONG(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
-
-#ifndef PROCESS_QUERY_LIMITED_INFORMATION
-#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
-#endif
-
-std::uint64_t CreationTime(HANDLE process) {
-  FILETIME creation{}, exit{}, kernel{}, user{};
-  if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) return 0;
-  return (std::uint64_t{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
-}
 
 bool DesktopName(HDESK desktop, std::string& name) {
   char buffer[256] = {};
@@ -72,9 +63,9 @@ void TScreenReturn::WatchStarter() {
     return;
   }
   const auto parentId = static_cast<DWORD>(information.parentProcessId);
-  TKernelHandle parent(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
+  TKernelHandle parent(OpenProcess(SYNCHRONIZE | kQueryLimitedInformation, FALSE, parentId));
   if (!parent) parent.Reset(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, parentId));
-  if (parent && CreationTime(parent.Get()) >= CreationTime(GetCurrentProcess())) parent.Reset();
+  if (parent && ProcessCreationTime(parent.Get()) >= ProcessCreationTime(GetCurrentProcess())) parent.Reset();
   WatchStarter(std::move(parent));
 }
 

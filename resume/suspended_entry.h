@@ -4,6 +4,7 @@
 // row's texts; everything the table decides comes from here.
 
 #include <cstdint>
+#include <optional>
 
 #include "base/unique_handle.h"
 #include "resume/suspended_record.h"
@@ -17,8 +18,9 @@ struct TSuspendedEntry {
   TKernelHandle process;
   TProcessState state = StateSuspended;
   TProcessDetails details;
-  // The process's share of all processors in hundredths of a percent; -1 when no figure came.
-  int share = -1;
+  // The process's share of all processors during QL's sample, in hundredths of
+  // a percent (base/contract.h); none when no figure came.
+  std::optional<int> share;
   // The row's image in the list's image list; -1 for none.
   int iconIndex = -1;
 };

@@ -93,8 +93,6 @@ void TSuspendedTable::GatherDetails(TSuspendedEntry& entry) {
   system_.ReadVersionStrings(entry.details.path, entry.details.product, entry.details.company,
                              entry.details.description);
   system_.ReadUsage(entry.process.Get(), entry.details);
-  // Found now, not while a row is painted.
-  entry.iconIndex = icons_ ? icons_->IconForProcessPath(entry.details.path) : -1;
 }
 
 void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
@@ -204,8 +202,7 @@ TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
   for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
   TDrawnRow drawn;
   drawn.row = RowOfRecord(std::move(fields));
-  if (recordIndex >= 0 && recordIndex < static_cast<int>(entries_.size()))
-    drawn.image = entries_[static_cast<std::size_t>(recordIndex)].iconIndex;
+  drawn.image = icons_ ? icons_->IconForProcessPath(drawn.row.subItems[FieldPath - 1]) : -1;
   return drawn;
 }
 

@@ -64,7 +64,7 @@ class TSuspendedTable {
   const TSuspendedEntry& Entry(int recordIndex) const { return entries_.at(static_cast<std::size_t>(recordIndex)); }
   TLoadGap Gap() const { return gap_; }
 
-  // Icons of the rows' images, found while loading; null gives no image.
+  // Icons of the rows' images; null draws no image.
   void SetIcons(TMokFileIcons* icons) { icons_ = icons; }
 
   // Empties the table, then opens every given id and gathers those that still

@@ -43,8 +43,9 @@ wake_desktop
 check "alpha beats once woken by hand" wait_until 20 beating alpha
 
 echo "== resume /restore"
-timeout 60 "$WINE" "$APP/RESUME.EXE" /RESTORE >"$WORK/restore.log" 2>&1 </dev/null
-check "ends by itself with 0" test $? = 0
+# Started from a Windows program, which reads the full exit code (Linux gets its low byte only).
+status=$(probe run 50000 "$(winpath "$APP/RESUME.EXE")" /RESTORE)
+check "ends by itself with the status done ($status)" test "$status" = "exit 0x514C5200"
 check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 
 echo "== both killed again, then the next activation"

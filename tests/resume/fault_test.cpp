@@ -18,6 +18,7 @@
 #include "base/contract.h"
 #include "base/fault_point.h"
 #include "policy_values.h"
+#include "resume_start.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
 #include "resume/suspended_record.h"

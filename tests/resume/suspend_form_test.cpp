@@ -14,6 +14,7 @@
 #include "base/contract.h"
 #include "list_items.h"
 #include "policy_values.h"
+#include "resume_start.h"
 #include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"

@@ -2,9 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-
-#include "resume/process_system.h"
 
 std::string TestFolder() {
   char path[MAX_PATH] = {};
@@ -73,14 +70,4 @@ bool TVictim::Beating(DWORD ms) const {
 bool TVictim::Ends(DWORD ms, DWORD& exitCode) const {
   if (WaitForSingleObject(process_, ms) != WAIT_OBJECT_0) return false;
   return GetExitCodeProcess(process_, &exitCode) != 0;
-}
-
-void EveryProcessCountsAsListed() {
-  Win32ProcessSystem().SetStartedAt(std::numeric_limits<std::uint64_t>::max());
-}
-
-void ResumeStartsNow() {
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  Win32ProcessSystem().SetStartedAt((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
 }
