@@ -92,7 +92,10 @@ std::uint64_t MonotonicNow() {
   LARGE_INTEGER frequency = {};
   if (!::QueryPerformanceCounter(&counter) || !::QueryPerformanceFrequency(&frequency) ||
       frequency.QuadPart <= 0) {
-    return ::GetTickCount64() * 10000;
+    // GetTickCount64 would keep the programs from starting on XP. The counter
+    // never fails from XP on; should it, a wrap of the tick count between the
+    // two readings of a sample only makes that sample's shares come out as 0.
+    return static_cast<std::uint64_t>(::GetTickCount()) * 10000;
   }
   const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
   const auto perSecond = static_cast<std::uint64_t>(frequency.QuadPart);
