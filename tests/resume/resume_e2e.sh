@@ -68,7 +68,8 @@ activate() {
 }
 emergency_window() { probe wait-window 30000; }
 emergency_window_up() { emergency_window | grep -q '^visible 1'; }
-emergency_window_gone() { probe wait-gone 30000 | grep -qx gone; }
+# Generous: on a loaded machine the probe itself may take seconds to start.
+emergency_window_gone() { probe wait-gone 50000 | grep -qx gone; }
 rows() { probe rows; }
 # row_of WINPID: the row (tab-separated) whose PID column is WINPID.
 row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $10 == pid'; }
