@@ -79,10 +79,10 @@ void TSuspendedTable::TakeProcessList(TStringList& processes) {
     gap_ = TLoadGap::ListFailed;
     return;
   }
-  // A test build can make the list come back without the first given id it holds.
+  // A test build can make the list come back without the last given id it holds.
   if (!FaultAt("process-list-short")) return;
-  for (std::int32_t pid : pids_) {
-    const int entry = FindProcessEntry(processes, pid);
+  for (auto pid = pids_.rbegin(); pid != pids_.rend(); ++pid) {
+    const int entry = FindProcessEntry(processes, *pid);
     if (entry < 0) continue;
     processes.Delete(entry);
     return;
