@@ -14,7 +14,7 @@
 #   switch_fails    ql_faulty.exe with the switch to the private desktop failing:
 #                   QL ends resume at once
 #   gui_mutex_held  another program holds "QuellonGuiMutex": resume ends at once
-#                   with status 1 and QL wakes the list
+#                   with ResumeSecondInstance and QL wakes the list
 #   messages_refused  ql_faulty.exe with WM_NULL refused across the desktops (as
 #                   Windows may do): an answering resume is left alone, a hung
 #                   one is still ended
@@ -210,9 +210,8 @@ case_switch_fails() {
   next_activation
 }
 
-# resume finds another instance's mutex and ends at once with status 1. (Under
-# Wine it gets that far only once rpcss.exe is awake again; until then the
-# watchdog would end it, which is not what this case is about.)
+# resume finds another instance's mutex and ends at once with ResumeSecondInstance,
+# read by a probe that the sweep spares.
 case_gui_mutex_held() {
   begin_case gui_mutex_held
   local holder="$WORK/mutex.txt"
@@ -221,8 +220,11 @@ case_gui_mutex_held() {
   check "another program holds QuellonGuiMutex" wait_until 30 grep -qs '^held' "$holder"
   ql_start
   check "QL shows its window" ql_started
+  check "a probe the sweep spares watches for RESUME.EXE" watch_resume_exit spared
   activate
   check "RESUME.EXE ends by itself, before any watchdog limit" wait_until 8 no_resume_running
+  check "with ResumeSecondInstance" wait_until 10 resume_ended_with 0x514C5201
+  echo "  note  RESUME.EXE's exit code: $(resume_exit_code)"
   recovered
   rm -f "$holder"
   await_exit 20 "$holder_pid"

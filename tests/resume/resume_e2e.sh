@@ -78,15 +78,24 @@ item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($10 == pid) print n
 no_row_of() { test -z "$(row_of "$1")"; }
 row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }
 
-# watch_resume_exit: a probe that holds RESUME.EXE as soon as it runs (start it
-# after the sweep) and records its whole exit code, which the Linux side sees
-# only as one byte; returns once it holds resume.
+# watch_resume_exit [spared]: a probe that takes hold of RESUME.EXE as soon as
+# it runs and records its whole exit code, which the Linux side sees only as one
+# byte. Started after the sweep, it returns once it holds resume. With "spared"
+# it runs as svchost.exe, a name the sweep spares, and is started before the
+# hotkey for a resume that may end before any look after the sweep; it returns
+# once it is watching.
 watch_resume_exit() {
+  local program="$BIN/resume_probe.exe" ready='^opened'
+  if [ "${1:-}" = spared ]; then
+    mkdir -p "$WORK/spared"
+    cp "$BIN/resume_probe.exe" "$WORK/spared/svchost.exe"
+    program="$WORK/spared/svchost.exe" ready='^watching'
+  fi
   rm -f "$WORK/resume-exit.txt"
-  timeout 600 "$WINE" "$BIN/resume_probe.exe" watch-exit "$(winpath "$WORK/resume-exit.txt")" RESUME.EXE 30000 \
+  timeout 600 "$WINE" "$program" watch-exit "$(winpath "$WORK/resume-exit.txt")" RESUME.EXE 60000 \
     >/dev/null 2>&1 </dev/null &
   on_exit "kill $! 2>/dev/null"
-  wait_until 60 grep -qs '^opened' "$WORK/resume-exit.txt"
+  wait_until 60 grep -qs "$ready" "$WORK/resume-exit.txt"
 }
 # resume_exit_code: what the watcher saw RESUME.EXE end with (0x514C5200 ...), once it has ended.
 resume_exit_code() { tr -d '\r' <"$WORK/resume-exit.txt" 2>/dev/null | sed -n 's/^exit //p'; }

@@ -34,9 +34,11 @@
 //   would resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
 //   resume_probe priority OUT IMAGE       "class <n> threads <p> [<p> ...]": the priority class of the
 //                                         first process of that name and the priority of each of its threads
-//   resume_probe watch-exit OUT IMAGE MS  waits (at most MS) for a process of that name, holds it and
-//                                         writes "opened <pid>" at once; then, once it has ended, its
-//                                         whole exit code "exit 0x<hex>" (the Linux side sees one byte)
+//   resume_probe watch-exit OUT IMAGE MS  writes "watching", waits (at most MS) for a process of that
+//                                         name, holds it and writes "opened <pid>" at once; then, once it
+//                                         has ended, its whole exit code "exit 0x<hex>" (the Linux side
+//                                         sees one byte). Run as a copy named svchost.exe (which the sweep
+//                                         spares), it can be started before the hotkey
 //   resume_probe run OUT MS PROGRAM [ARG...]  starts PROGRAM (a full path) with these arguments and waits
 //                                         up to MS: "exit 0x<code>" with the full 32-bit exit code (Wine
 //                                         gives Linux only its low byte), or "running"
@@ -607,9 +609,18 @@ int PriorityOf(const char* image) {
   return Emit(line), 0;
 }
 
+// "exit 0x<8 hex digits>": a whole exit code, of which Wine gives Linux only the low byte.
+void EmitExitCode(DWORD code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "exit 0x%08lX", static_cast<unsigned long>(code));
+  Emit(text);
+}
+
 int WatchExit(const char* out, const char* image, DWORD ms) {
+  Emit("watching");
+  WriteOutput(out);
   HANDLE watched = nullptr;
-  for (DWORD start = GetTickCount(); !watched && GetTickCount() - start < ms; Sleep(20)) {
+  for (DWORD start = GetTickCount(); !watched && GetTickCount() - start < ms; Sleep(5)) {
     ForEachProcessNamed(image, SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, [&](HANDLE p) {
       if (watched) return false;
       return DuplicateHandle(GetCurrentProcess(), p, GetCurrentProcess(), &watched, 0, FALSE,
@@ -623,9 +634,7 @@ int WatchExit(const char* out, const char* image, DWORD ms) {
   DWORD code = 0;
   GetExitCodeProcess(watched, &code);
   CloseHandle(watched);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
-  return Emit(std::string("exit ") + hex), 0;
+  return EmitExitCode(code), 0;
 }
 
 int TerminateByName(const char* image) {
@@ -649,9 +658,7 @@ int RunProgram(DWORD ms, int argc, char** argv) {
   if (WaitForSingleObject(started.hProcess, ms) == WAIT_OBJECT_0) GetExitCodeProcess(started.hProcess, &code);
   CloseHandle(started.hProcess);
   if (code == STILL_ACTIVE) return Emit("running"), 1;
-  char text[32];
-  std::snprintf(text, sizeof text, "exit 0x%08lX", static_cast<unsigned long>(code));
-  return Emit(text), 0;
+  return EmitExitCode(code), 0;
 }
 
 int Run(int argc, char** argv) {
