@@ -299,15 +299,16 @@ case_spinning() {
   misbehaving spin
   ql_start
   check "QL shows its window" ql_started
+  # QL's count starts after the hotkey, the sweep and the start of the stand-in.
+  local pressed_at=$SECONDS
   press_hotkey
   check "the stand-in spins at real-time priority on one processor" wait_until 30 stand_in_said spinning
-  local started_at=$SECONDS
   check "QL waits in the real-time class (256), its thread time-critical (15)" wait_until 10 watching_at_real_time
   echo "  note  QL during the wait: $(host_priority)"
   check "QL shows its window again" wait_until 90 host_window_visible
-  local waited=$((SECONDS - started_at))
-  echo "  note  QL came back $waited s after the stand-in began to spin"
-  check "QL ended it after the 30 s no-window limit (27..60 s: $waited)" test "$waited" -ge 27 -a "$waited" -le 60
+  local waited=$((SECONDS - pressed_at))
+  echo "  note  QL came back $waited s after the hotkey"
+  check "QL ended it after the 30 s no-window limit (29..75 s: $waited)" test "$waited" -ge 29 -a "$waited" -le 75
   check "QL is back in the normal class (32) after the wait" grep -q '^class 32 ' <<<"$(host_priority)"
   recovered
 }
