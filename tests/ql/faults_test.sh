@@ -166,13 +166,15 @@ case_no_window() {
   stand_in silent
   ql_start
   check "QL shows its window" ql_started
+  # QL's count starts after the hotkey, the sweep and the start of the stand-in,
+  # which a loaded machine may take seconds to record.
+  local pressed_at=$SECONDS
   press_hotkey
   check "the stand-in started" wait_until 20 probe_started 1
-  local started_at=$SECONDS
   check "QL shows its window again" wait_until 90 host_window_visible
-  local waited=$((SECONDS - started_at))
-  echo "  note  QL came back $waited s after the windowless stand-in started"
-  check "QL gave it about 30 s (27..60 s: $waited)" test "$waited" -ge 27 -a "$waited" -le 60
+  local waited=$((SECONDS - pressed_at))
+  echo "  note  QL came back $waited s after the hotkey"
+  check "QL gave it about 30 s (29..75 s: $waited)" test "$waited" -ge 29 -a "$waited" -le 75
   check "the stand-in was ended, not finished" stand_in_unfinished
   recovered
   real_resume
