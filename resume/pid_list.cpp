@@ -62,10 +62,18 @@ std::vector<TActivationItem> ParseProcessList(std::string_view argument) {
   return processes;
 }
 
-std::vector<std::int32_t> ParsePidList(std::string_view argument) {
+std::vector<std::int32_t> ParsePidList(std::string_view argument) { return IdsOf(ParseProcessList(argument)); }
+
+std::vector<std::int32_t> IdsOf(const std::vector<TActivationItem>& items) {
   std::vector<std::int32_t> pids;
-  for (const auto& process : ParseProcessList(argument)) pids.push_back(process.pid);
+  for (const auto& item : items) pids.push_back(item.pid);
   return pids;
+}
+
+std::vector<TActivationItem> ItemsOf(const std::vector<std::int32_t>& pids) {
+  std::vector<TActivationItem> items;
+  for (std::int32_t pid : pids) items.push_back({pid, std::nullopt});
+  return items;
 }
 
 bool AnyShareGiven(const std::vector<TActivationItem>& processes) {

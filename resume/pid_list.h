@@ -26,6 +26,11 @@ std::vector<TActivationItem> ParseProcessList(std::string_view argument);
 // The ids of ParseProcessList, shares dropped.
 std::vector<std::int32_t> ParsePidList(std::string_view argument);
 
+// The ids of the items, in order.
+std::vector<std::int32_t> IdsOf(const std::vector<TActivationItem>& items);
+// Items of plain ids, without figures.
+std::vector<TActivationItem> ItemsOf(const std::vector<std::int32_t>& pids);
+
 // True when at least one item carries a share: QL measured the processes.
 bool AnyShareGiven(const std::vector<TActivationItem>& processes);
 

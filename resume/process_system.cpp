@@ -91,7 +91,24 @@ bool TWin32ProcessSystem::ReadUsage(HANDLE process, TProcessDetails& details) {
   if (getMemoryInfo && getMemoryInfo(process, &counters, sizeof counters)) {
     details.pagefileUsage = counters.PagefileUsage;
     details.workingSetSize = counters.WorkingSetSize;
+    // Windows counts a process's own memory as its page-file usage.
+    details.privateBytes = counters.PagefileUsage;
   }
+  return true;
+}
+
+bool TWin32ProcessSystem::TakeReading() { return reading_.Take(); }
+
+void TWin32ProcessSystem::DropReading() { reading_ = TProcessReading(); }
+
+bool TWin32ProcessSystem::ReadFigures(std::uint32_t pid, std::uint64_t creationTime, TProcessDetails& details) {
+  TProcessFigures figures;
+  if (!reading_.Taken() || !reading_.Find(pid, creationTime, figures)) return false;
+  details.kernelTime = figures.kernelTime;
+  details.userTime = figures.userTime;
+  details.pagefileUsage = figures.pagefileUsage;
+  details.workingSetSize = figures.workingSetSize;
+  details.privateBytes = figures.privateBytes;
   return true;
 }
 

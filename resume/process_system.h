@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/process_reading.h"
 #include "base/unique_handle.h"
 #include "core/string_list.h"
 #include "resume/suspended_record.h"
+#include "system/processes.h"
 
 class TProcessSystem {
  public:
@@ -25,9 +27,18 @@ class TProcessSystem {
   // terminate, wait, query) and reads its creation time (FILETIME value).
   // Null, and `creationTime` untouched, when it cannot be opened or its creation time cannot be read.
   virtual TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) = 0;
-  // Fills the kernel and user time and the two memory counters of `details`;
-  // a query that fails leaves its values alone. False for a null handle.
+  // Fills the kernel and user time and the memory counters of `details` through
+  // the process's handle; a query that fails leaves its values alone. False for a null handle.
   virtual bool ReadUsage(HANDLE process, TProcessDetails& details) = 0;
+  // One system-wide reading of every process's times and memory, for the
+  // ReadFigures calls of one load (it also covers processes that refuse to be
+  // opened, and gives the real CPU times where the handle's query does not).
+  // False when there is none: each process is then asked through its handle.
+  virtual bool TakeReading() { return false; }
+  virtual void DropReading() {}
+  // The times and memory of `details` from the reading, for the process with
+  // this id and creation time; false (details untouched) when it has none.
+  virtual bool ReadFigures(std::uint32_t, std::uint64_t, TProcessDetails&) { return false; }
   // ProductName, CompanyName and FileDescription of an image file; on failure
   // "", "" and ";;" and false.
   virtual bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
@@ -59,9 +70,6 @@ struct TListedProcess {
 };
 TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept;
 
-// PROCESS_QUERY_LIMITED_INFORMATION: Vista and later; Windows XP refuses a request for it.
-inline constexpr DWORD kQueryLimitedInformation = 0x1000;
-
 // The creation time of a process (FILETIME value); 0 when it cannot be read.
 std::uint64_t ProcessCreationTime(HANDLE process);
 
@@ -72,11 +80,17 @@ class TWin32ProcessSystem : public TProcessSystem {
   bool ListProcesses(TStringList& processes) override;
   TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) override;
   bool ReadUsage(HANDLE process, TProcessDetails& details) override;
+  bool TakeReading() override;
+  void DropReading() override;
+  bool ReadFigures(std::uint32_t pid, std::uint64_t creationTime, TProcessDetails& details) override;
   bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                           std::string& description) override;
   bool Terminate(HANDLE process) override;
   bool Resume(HANDLE process) override;
   bool HasEnded(HANDLE process) override;
+
+ private:
+  TProcessReading reading_;
 };
 
 // The one real system of the process; it starts with this process's own creation time.

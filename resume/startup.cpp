@@ -50,10 +50,10 @@ using quellon::TResumeExitStatus;
 // message loop only while the window is shown. The form goes at the end of the
 // run, as it would with the application object. Faults of handlers come out of
 // here as exceptions (the application raises them again in its loops).
-TResumeExitStatus RunEmergencyWindow(const std::vector<std::int32_t>& pids, TSafeClosing& safeClosing) {
+TResumeExitStatus RunEmergencyWindow(const std::vector<TActivationItem>& items, TSafeClosing& safeClosing) {
   Application->ResetRun();
   Application->SetTitle("Quellon Emergency Task Manager");
-  TSuspendForm* form = Application->CreateForm<TSuspendForm>(pids, &safeClosing);
+  TSuspendForm* form = Application->CreateForm<TSuspendForm>(items, &safeClosing);
   if (form->Phase() == TWindowPhase::Shown) Application->Run();
   Application->RaisePendingFault();  // one caught after the last pass of a loop
   // The loop can also end by a quit message of someone else: the list is still resume's to wake.
@@ -103,12 +103,12 @@ TResumeExitStatus RunResume(const std::string& commandLine) {
   screenReturn.WatchStarter();
   // The ids are kept apart from the window and its store, so the safe closing
   // can wake them whatever state a fault leaves those in.
-  const std::vector<std::int32_t> pids = ParsePidList(ArgumentAt(arguments, 1));
+  const std::vector<TActivationItem> items = ParseProcessList(ArgumentAt(arguments, 1));
   TSafeClosing safeClosing;
-  safeClosing.Begin(pids, Win32ProcessSystem());
+  safeClosing.Begin(IdsOf(items), Win32ProcessSystem());
   TResumeExitStatus status = ResumeDone;
   try {
-    status = RunEmergencyWindow(pids, safeClosing);
+    status = RunEmergencyWindow(items, safeClosing);
   } catch (const EWindowCreationError&) {
     status = CloseAfterFault(ResumeNoWindow, safeClosing);
   } catch (...) {

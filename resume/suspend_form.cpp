@@ -88,18 +88,18 @@ std::string VersionLine() {
 
 }  // namespace
 
-TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system,
+TSuspendForm::TSuspendForm(TComponent* owner, std::vector<TActivationItem> items, TProcessSystem& system,
                            TSafeClosing* safeClosing)
     : TForm(owner, SuspendFormArgs()), safeClosing_(safeClosing) {
   SuspendForm = this;
   try {
     if (!safeClosing_) {
       ownSafeClosing_ = std::make_unique<TSafeClosing>();
-      ownSafeClosing_->Begin(pids, system);
+      ownSafeClosing_->Begin(IdsOf(items), system);
       safeClosing_ = ownSafeClosing_.get();
     }
     CreateControls();
-    table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(pids), system, safeClosing);
+    table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(items), system, safeClosing);
     dataSuspended = table_->Data();
     dataViewSuspended = table_->View();
     BindEvents();
@@ -109,8 +109,15 @@ TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TP
   }
 }
 
-TSuspendForm::TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TSafeClosing* safeClosing)
-    : TSuspendForm(owner, std::move(pids), Win32ProcessSystem(), safeClosing) {}
+TSuspendForm::TSuspendForm(TComponent* owner, std::vector<TActivationItem> items, TSafeClosing* safeClosing)
+    : TSuspendForm(owner, std::move(items), Win32ProcessSystem(), safeClosing) {}
+
+TSuspendForm::TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TProcessSystem& system,
+                           TSafeClosing* safeClosing)
+    : TSuspendForm(owner, ItemsOf(pids), system, safeClosing) {}
+
+TSuspendForm::TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TSafeClosing* safeClosing)
+    : TSuspendForm(owner, ItemsOf(pids), Win32ProcessSystem(), safeClosing) {}
 
 TSuspendForm::~TSuspendForm() {
   if (SuspendForm == this) SuspendForm = nullptr;
@@ -126,6 +133,12 @@ void TSuspendForm::BindEvents() {
   ButtonExit->OnClick = [this](TObject* sender) { ButtonExitClick(sender); };
   MemoSuspend->OnClick = [this](TObject* sender) { MemoSuspendClick(sender); };
   MemoSuspend->OnEnter = [this](TObject* sender) { MemoSuspendEnter(sender); };
+  // The suspect line is read-only and never keeps the focus either.
+  MemoSuspects->OnClick = [this](TObject* sender) { MemoSuspendClick(sender); };
+  MemoSuspects->OnEnter = [this](TObject* sender) { MemoSuspendEnter(sender); };
+  ListViewSuspended->OnCustomDrawItem = [this](TObject* sender, int itemIndex, TListItemLook& look) {
+    ListViewSuspendedCustomDrawItem(sender, itemIndex, look);
+  };
   dataViewSuspended->OnShowItem = [this](TObject* sender, TListItem& item, TMokDbView* view,
                                          int recordIndex) {
     dataViewSuspendedShowItem(sender, item, view, recordIndex);
@@ -166,6 +179,7 @@ void TSuspendForm::LoadSuspendedProcesses() {
       },
       // Version strings may come from a slow disk.
       [this] { KeepAnsweringWhileLoading(); });
+  ShowSuspectLine();
   StepsAfterLoading();
 }
 
@@ -286,6 +300,8 @@ void TSuspendForm::ApplyWindowColor(TColor color) {
   PanelButtons->SetColor(color);
   PanelMemo->SetColor(color);
   MemoSuspend->SetColor(color);
+  PanelSuspects->SetColor(color);
+  MemoSuspects->SetColor(color);
   PanelListView->SetColor(color);
   ListViewSuspended->SetColor(color);
 }
@@ -304,4 +320,15 @@ void TSuspendForm::BlockSystemHotkeys() {
 
 void TSuspendForm::dataViewSuspendedShowItem(TObject*, TListItem& item, TMokDbView*, int recordIndex) {
   table_->ShowRecord(item, recordIndex);
+}
+
+void TSuspendForm::ListViewSuspendedCustomDrawItem(TObject*, int itemIndex, TListItemLook& look) {
+  // Only marks: the row is never selected for the user, End process acts on what they pick.
+  if (table_->IsMarkedItem(itemIndex)) look.backgroundColor = MarkedRowColor;
+}
+
+void TSuspendForm::ShowSuspectLine() {
+  const std::string line = table_->SuspectLine();
+  MemoSuspects->SetText(line);
+  PanelSuspects->SetVisible(!line.empty());
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "resume/pid_list.h"
 #include "ui/controls/form.h"
 #include "ui/graphics/color.h"
 
@@ -21,6 +22,7 @@ class TImage;
 class TImageList;
 class TLabel;
 class TListItem;
+struct TListItemLook;
 class TListView;
 class TMemo;
 class TMokDb;
@@ -33,6 +35,11 @@ class TSuspendedTable;
 
 // Background of the window and of its panels, memo and list: a very dark green.
 inline constexpr TColor WindowColor = 0x002500;
+
+// The suspect line's text, and the background of the row of the process that
+// used the most of the processors (a dark red; the selection keeps its own colours).
+inline constexpr TColor SuspectColor = 0x50E6FF;
+inline constexpr TColor MarkedRowColor = 0x1818A8;
 
 // The introduction shown in MemoSuspend.
 extern const char* const IntroText;
@@ -58,9 +65,13 @@ class TSuspendForm : public TForm {
   // safeClosing is told what the window ends and owns the taskbar it hides,
   // for the closing that must run however resume ends; without one (a window
   // made alone) the window makes its own.
-  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TProcessSystem& system,
+  // `items` carry QL's share of each process where it measured them.
+  TSuspendForm(TComponent* owner, std::vector<TActivationItem> items, TProcessSystem& system,
                TSafeClosing* safeClosing = nullptr);
-  TSuspendForm(TComponent* owner, std::vector<std::int32_t> pids, TSafeClosing* safeClosing = nullptr);
+  TSuspendForm(TComponent* owner, std::vector<TActivationItem> items, TSafeClosing* safeClosing = nullptr);
+  TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TProcessSystem& system,
+               TSafeClosing* safeClosing = nullptr);
+  TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TSafeClosing* safeClosing = nullptr);
   ~TSuspendForm() override;
   QUELLON_CLASS_INFO(TSuspendForm, TForm)
 
@@ -75,6 +86,8 @@ class TSuspendForm : public TForm {
   TBevel* BevelLine = nullptr;
   TPanel* PanelMemo = nullptr;
   TMemo* MemoSuspend = nullptr;
+  TPanel* PanelSuspects = nullptr;  // hidden when no figures came
+  TMemo* MemoSuspects = nullptr;    // the suspect line, read-only
   TPanel* PanelListView = nullptr;
   TListView* ListViewSuspended = nullptr;
   TPanel* PanelButtons = nullptr;
@@ -106,6 +119,8 @@ class TSuspendForm : public TForm {
   // The memo never keeps the focus: a click or any other way in moves it to End process.
   void MemoSuspendClick(TObject* sender);
   void MemoSuspendEnter(TObject* sender);
+  // Gives the row of the process that used the most of the processors its own colour.
+  void ListViewSuspendedCustomDrawItem(TObject* sender, int itemIndex, TListItemLook& look);
   // Fills one row of the list from its record (the binding's OnShowItem).
   void dataViewSuspendedShowItem(TObject* sender, TListItem& item, TMokDbView* view, int recordIndex);
 
@@ -120,6 +135,8 @@ class TSuspendForm : public TForm {
   void SetTaskbarVisible(bool visible);
   // Registers the nine swallowed key combinations for the window; failures are ignored.
   void BlockSystemHotkeys();
+  // The suspect line above the table, shown only when it has a text (figures came).
+  void ShowSuspectLine();
 
   // Gathers the listed processes that still run into the table, sorted by CPU
   // time, then runs the steps after loading.

@@ -48,7 +48,8 @@ TButtonArgs Button(const char* name, const char* caption, TBounds bounds, TFontS
 }
 
 std::vector<TListColumnArgs> SuspendedColumns() {
-  return {{"Process", 130, taLeftJustify},     {"Product", 160, taLeftJustify},
+  return {{"Process", 130, taLeftJustify},     {"CPU now", 64, taRightJustify},
+          {"Product", 160, taLeftJustify},
           {"State", 88, taLeftJustify},        {"CPU time", 88, taLeftJustify},
           {"Mem usage", 88, taRightJustify},   {"VM size", 88, taRightJustify},
           {"Description", 150, taLeftJustify}, {"Company", 150, taLeftJustify},
@@ -90,6 +91,17 @@ void TSuspendForm::CreateControls() {
   memo.control.font = Tahoma(-12, true, clWhite);
   memo.control.color = DesignColor;
   MemoSuspend = new TMemo(this, memo);
+  // The suspect line: shown only when QL measured the processes (FormCreate).
+  TControlArgs suspects = Docked("PanelSuspects", nullptr, alTop, {0, 271, 651, 40});
+  suspects.visible = false;
+  PanelSuspects = new TPanel(this, Panel(std::move(suspects), 4));
+  TMemoArgs suspectLine;
+  suspectLine.control = Docked("MemoSuspects", "PanelSuspects", alClient, {4, 4, 643, 32});
+  suspectLine.control.font = Tahoma(-12, true, SuspectColor);
+  suspectLine.control.color = DesignColor;
+  suspectLine.readOnly = true;
+  suspectLine.tabStop = false;
+  MemoSuspects = new TMemo(this, suspectLine);
   PanelButtons = new TPanel(this, Panel(Docked("PanelButtons", nullptr, alBottom, {0, 420, 651, 36}), 8));
   ButtonTerminate = new TButton(
       this, Button("ButtonTerminate", "&End process", {4, 2, 100, 25}, Tahoma(-11, true, clWhite), 0));

@@ -6,6 +6,8 @@
 
 int SortFieldOfColumn(int column) {
   switch (column) {
+    case FieldCpuNow:
+      return KeyCpuNow;
     case FieldCpuTime:
       return KeyCpuTime;
     case FieldMemUsage:
@@ -29,12 +31,13 @@ std::uint64_t CpuSeconds(std::uint64_t kernelTime, std::uint64_t userTime) {
 }
 
 std::vector<std::string> BuildSuspendedRecord(std::uint32_t pid, TProcessState state,
-                                              const TProcessDetails& details) {
+                                              const TProcessDetails& details, std::optional<int> share) {
   const std::uint64_t cpuSeconds = CpuSeconds(details.kernelTime, details.userTime);
   const std::uint64_t memKib = details.pagefileUsage >> 10;
   const std::uint64_t vmKib = details.workingSetSize >> 10;
   std::vector<std::string> fields(SuspendedFieldCount);
   fields[FieldProcess] = ExtractFileName(details.path);
+  fields[FieldCpuNow] = ShareText(share);
   fields[FieldProduct] = details.product;
   fields[FieldState] = ProcessStateText(state);
   fields[FieldCpuTime] = CpuTimeText(cpuSeconds);
@@ -44,6 +47,7 @@ std::vector<std::string> BuildSuspendedRecord(std::uint32_t pid, TProcessState s
   fields[FieldCompany] = details.company;
   fields[FieldPid] = std::to_string(pid);
   fields[FieldPath] = details.path;
+  fields[KeyCpuNow] = ShareSortKey(share);
   fields[KeyCpuTime] = UpperHex(cpuSeconds, 8);
   fields[KeyMemUsage] = UpperHex(memKib, 16);
   fields[KeyVmSize] = UpperHex(vmKib, 16);

@@ -7,24 +7,27 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 enum TSuspendedField : int {
   // Display texts, one per list-view column.
   FieldProcess = 0,
-  FieldProduct = 1,
-  FieldState = 2,
-  FieldCpuTime = 3,
-  FieldMemUsage = 4,
-  FieldVmSize = 5,
-  FieldDescription = 6,
-  FieldCompany = 7,
-  FieldPid = 8,
-  FieldPath = 9,
-  SuspendedColumnCount = 10,
+  FieldCpuNow = 1,  // the share of the processors during QL's sample
+  FieldProduct = 2,
+  FieldState = 3,
+  FieldCpuTime = 4,
+  FieldMemUsage = 5,
+  FieldVmSize = 6,
+  FieldDescription = 7,
+  FieldCompany = 8,
+  FieldPid = 9,
+  FieldPath = 10,
+  SuspendedColumnCount = 11,
   // Sort keys: upper-case hexadecimal of fixed width, so text order is numeric order.
-  KeyCpuTime = SuspendedColumnCount,
+  KeyCpuNow = SuspendedColumnCount,
+  KeyCpuTime,
   KeyMemUsage,
   KeyVmSize,
   KeyPid,
@@ -50,6 +53,7 @@ struct TProcessDetails {
   std::uint64_t userTime = 0;        // 100 ns units
   std::uint64_t pagefileUsage = 0;   // bytes
   std::uint64_t workingSetSize = 0;  // bytes
+  std::uint64_t privateBytes = 0;    // bytes: the process's own memory
 };
 
 // The text after the last "\" or ":" of `path`; all of it when there is none.
@@ -60,8 +64,9 @@ std::uint64_t CpuSeconds(std::uint64_t kernelTime, std::uint64_t userTime);
 
 // The stored fields of a process's record: the column texts, then the sort keys.
 // "Mem usage" is the page-file usage and "VM size" the working set.
+// `share`: the process's share of all processors (none: the column stays empty).
 std::vector<std::string> BuildSuspendedRecord(std::uint32_t pid, TProcessState state,
-                                              const TProcessDetails& details);
+                                              const TProcessDetails& details, std::optional<int> share = {});
 
 // What one row shows: the caption and the sub-item texts.
 struct TSuspendedRow {

@@ -7,6 +7,7 @@
 #include "core/string_list.h"
 #include "resume/process_system.h"
 #include "resume/safe_closing.h"
+#include "resume/suspect_line.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/file_icons.h"
@@ -37,9 +38,10 @@ TSuspendedEntry EntryOf(std::uint32_t pid, TListedProcess listed) {
 
 }  // namespace
 
-TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids,
+TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector<TActivationItem> items,
                                  TProcessSystem& system, TSafeClosing* safeClosing)
-    : list_(list), pids_(std::move(pids)), system_(system), safeClosing_(safeClosing) {
+    : list_(list), items_(std::move(items)), system_(system), safeClosing_(safeClosing) {
+  figuresCame_ = AnyShareGiven(items_);
   data_ = new TMokDb(owner);
   data_->SetName("dataSuspended");
   data_->SetInterlocked(true);
@@ -81,8 +83,8 @@ void TSuspendedTable::TakeProcessList(TStringList& processes) {
   }
   // A test build can make the list come back without the last given id it holds.
   if (!FaultAt("process-list-short")) return;
-  for (auto pid = pids_.rbegin(); pid != pids_.rend(); ++pid) {
-    const int entry = FindProcessEntry(processes, *pid);
+  for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+    const int entry = FindProcessEntry(processes, item->pid);
     if (entry < 0) continue;
     processes.Delete(entry);
     return;
@@ -92,7 +94,23 @@ void TSuspendedTable::TakeProcessList(TStringList& processes) {
 void TSuspendedTable::GatherDetails(TSuspendedEntry& entry) {
   system_.ReadVersionStrings(entry.details.path, entry.details.product, entry.details.company,
                              entry.details.description);
-  system_.ReadUsage(entry.process.Get(), entry.details);
+  // The handle's own query is the fallback: under Wine it reads almost no CPU
+  // time, and a process that refused the handle has none.
+  if (!system_.ReadFigures(entry.processId, entry.creationTime, entry.details))
+    system_.ReadUsage(entry.process.Get(), entry.details);
+  // Found now, while loading: drawing a row only reads the index.
+  entry.iconIndex = icons_ ? icons_->IconForProcessPath(entry.details.path) : -1;
+}
+
+void TSuspendedTable::MarkBusiest() {
+  std::vector<TSuspectCandidate> candidates;
+  for (const auto& entry : entries_) candidates.push_back({ExtractFileName(entry.details.path), entry.share, {}});
+  markedRecord_ = BusiestCandidate(candidates);
+}
+
+bool TSuspendedTable::IsMarkedItem(int itemIndex) const {
+  return markedRecord_ >= 0 && itemIndex >= 0 && itemIndex < RecordCount() &&
+         view_->RecordOfItem(itemIndex) == markedRecord_;
 }
 
 void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
@@ -106,7 +124,8 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
   TakeProcessList(processes);
 
   std::vector<TSuspendedEntry> found;
-  for (std::int32_t pid : pids_) {
+  for (const auto& item : items_) {
+    const std::int32_t pid = item.pid;
     const auto id = static_cast<std::uint32_t>(pid);
     TListedProcess listed = OpenListedProcess(system_, id);
     if (listed.younger) continue;  // the id now names a process QL never listed
@@ -114,6 +133,7 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
     if (listEntry >= 0) {
       found.push_back(EntryOf(id, std::move(listed)));
       found.back().details.path = processes[listEntry];
+      found.back().share = item.share;
     } else if (listed.process && !system_.HasEnded(listed.process.Get())) {
       // Still suspended, yet not in the list: woken at the close, and the window says so.
       unlisted_.push_back(EntryOf(id, std::move(listed)));
@@ -126,16 +146,24 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
     if (keepAnswering) keepAnswering();
   }
   entries_.reserve(found.size());
+  // One reading for every row: the same moment for all of them, and no handle needed.
+  system_.TakeReading();
   for (auto& entry : found) {
     GatherDetails(entry);
-    TStringList fields = FieldList(BuildSuspendedRecord(entry.processId, entry.state, entry.details));
+    TStringList fields = FieldList(BuildSuspendedRecord(entry.processId, entry.state, entry.details, entry.share));
     view_->AddRecord(fields);
     entries_.push_back(std::move(entry));  // room was reserved: record and entry stay paired
     if (keepAnswering) keepAnswering();
   }
+  system_.DropReading();
+  std::vector<TSuspectCandidate> candidates;
+  for (const auto& entry : entries_)
+    candidates.push_back({ExtractFileName(entry.details.path), entry.share, entry.details.privateBytes});
+  suspectLine_ = ::SuspectLine(candidates);
+  MarkBusiest();
   // Dropped before the sort: the sort repaints with the new order.
   DropRows();
-  view_->SortBy(FieldCpuTime, false);
+  view_->SortBy(figuresCame_ ? FieldCpuNow : FieldCpuTime, false);
   view_->UpdateView(true, false);
 }
 
@@ -175,6 +203,7 @@ void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool 
   if (finished.empty()) return;
   view_->DeleteRecords(finished);
   for (auto it = finished.rbegin(); it != finished.rend(); ++it) entries_.erase(entries_.begin() + *it);
+  MarkBusiest();  // record numbers moved; the busiest of the rest is marked
   DropRows();  // before the refresh, which rebuilds the order and repaints
   view_->UpdateView(true, true);
 }
@@ -202,7 +231,8 @@ TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
   for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
   TDrawnRow drawn;
   drawn.row = RowOfRecord(std::move(fields));
-  drawn.image = icons_ ? icons_->IconForProcessPath(drawn.row.subItems[FieldPath - 1]) : -1;
+  if (recordIndex >= 0 && recordIndex < static_cast<int>(entries_.size()))
+    drawn.image = entries_[static_cast<std::size_t>(recordIndex)].iconIndex;
   return drawn;
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "resume/pid_list.h"
 #include "resume/suspended_entry.h"
 #include "resume/suspended_record.h"
 
@@ -49,7 +50,8 @@ class TSuspendedTable {
   // Makes the store and its binding as components of `owner` (named
   // "dataSuspended" and "dataViewSuspended") and binds them to `list`.
   // safeClosing (may be null) is told of every process the table ends.
-  TSuspendedTable(TComponent* owner, TListView* list, std::vector<std::int32_t> pids, TProcessSystem& system,
+  // `items`: the processes of the command line with QL's shares where it measured them.
+  TSuspendedTable(TComponent* owner, TListView* list, std::vector<TActivationItem> items, TProcessSystem& system,
                   TSafeClosing* safeClosing = nullptr);
   ~TSuspendedTable();
   TSuspendedTable(const TSuspendedTable&) = delete;
@@ -58,7 +60,13 @@ class TSuspendedTable {
   TMokDb* Data() const { return data_; }
   TMokDbView* View() const { return view_; }
   // A process-id list was given; without one there is nothing to load and the window closes at once.
-  bool ListGiven() const { return !pids_.empty(); }
+  bool ListGiven() const { return !items_.empty(); }
+  // QL measured the processes: the table is sorted by "CPU now" and the busiest row is marked.
+  bool FiguresCame() const { return figuresCame_; }
+  // The item showing the listed process with the highest share (never selected for the user).
+  bool IsMarkedItem(int itemIndex) const;
+  // The line naming the suspects, made while loading; "" when no figures came.
+  const std::string& SuspectLine() const { return suspectLine_; }
   int RecordCount() const;
   // The entry of store record `recordIndex`.
   const TSuspendedEntry& Entry(int recordIndex) const { return entries_.at(static_cast<std::size_t>(recordIndex)); }
@@ -70,7 +78,9 @@ class TSuspendedTable {
   // Empties the table, then opens every given id and gathers those that still
   // run. When at least one row is coming, `onFirstFound` runs before the details
   // are gathered and `keepAnswering` after it and after each record is added.
-  // Ends sorted by CPU time, most first, with the list refreshed.
+  // Takes the times and memory from one system-wide reading where it can, and
+  // finds each row's icon (painting does neither). Ends sorted by "CPU now"
+  // when figures came, else by CPU time, most first, with the list refreshed.
   void Load(const std::function<void()>& onFirstFound, const std::function<void()>& keepAnswering);
   // Ends or wakes the processes of the selected rows (or of all rows) and
   // drops the records of those that were ended, woken or found gone. Processes no messages.
@@ -93,6 +103,7 @@ class TSuspendedTable {
   };
 
   void TakeProcessList(TStringList& processes);
+  void MarkBusiest();
   void GatherDetails(TSuspendedEntry& entry);
   // Wakes (or ends) one entry through its handle; true when it left the suspended state.
   bool Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess);
@@ -106,7 +117,10 @@ class TSuspendedTable {
   TMokDb* data_ = nullptr;      // owned by the owner component
   TMokDbView* view_ = nullptr;  // owned by the owner component
   TListView* list_ = nullptr;
-  std::vector<std::int32_t> pids_;
+  std::vector<TActivationItem> items_;
+  bool figuresCame_ = false;
+  int markedRecord_ = -1;  // the entry with the highest share; -1 for none
+  std::string suspectLine_;
   TProcessSystem& system_;
   TSafeClosing* safeClosing_;
   TMokFileIcons* icons_ = nullptr;

@@ -17,9 +17,6 @@ using TProcessWalk = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
 using TGetModuleFileNameExA = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
 using TQueryFullProcessImageNameA = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
 
-// PROCESS_QUERY_LIMITED_INFORMATION (Vista and later; the XP headers lack it).
-constexpr DWORD kQueryLimitedInformation = 0x1000;
-
 const char kIdleProcessName[] = "System Idle Process";
 
 // Candidate `folder` + `tail`; "" when the folder is unknown, so no rooted path is probed.

@@ -96,6 +96,21 @@ all_still() {
   sleep 1
   [ -n "$before" ] && [ "$(cat "$WORK"/beats/* 2>/dev/null)" = "$before" ]
 }
+# cpu_victim TAG MODE [ARG]: cpu_victim.exe (burns or spins on cue) copied as
+# $WORK/images/TAG.exe, so the process list names it; waits for its first beat.
+# CPU_VICTIM_<TAG> is its Linux pid (a Wine process is a Linux process).
+cpu_victim() {
+  local tag=$1
+  shift
+  mkdir -p "$WORK/images" "$WORK/beats"
+  cp "$BIN/cpu_victim.exe" "$WORK/images/$tag.exe"
+  "$WINE" "$WORK/images/$tag.exe" "$@" "$(winpath "$WORK/beats/$tag")" >"$WORK/$tag.log" 2>&1 </dev/null &
+  eval "CPU_VICTIM_$tag=$!"
+  wait_until 30 test -s "$WORK/beats/$tag"
+}
+# victim_state TAG: burning, idle or spinning, as the cpu victim last wrote.
+victim_state() { awk '{ print $3 }' "$WORK/beats/$1" 2>/dev/null; }
+in_state() { [ "$(victim_state "$1")" = "$2" ]; }
 
 # --- Windows-side tools (need $WINE, $BIN and $WORK) ----------------------
 

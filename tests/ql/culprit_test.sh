@@ -16,18 +16,6 @@ export QUELLON_PROBE_CPU=1
 mkdir -p "$WORK/beats" "$WORK/images"
 SPIN_TRIGGER="$WORK/spin-now"
 
-# cpu_victim TAG MODE [ARG]: starts cpu_victim.exe copied as TAG.exe (so the
-# process list names it) and waits for its first beat.
-cpu_victim() {
-  local tag=$1
-  shift
-  cp "$BIN/cpu_victim.exe" "$WORK/images/$tag.exe"
-  "$WINE" "$WORK/images/$tag.exe" "$@" "$(winpath "$WORK/beats/$tag")" >"$WORK/$tag.log" 2>&1 </dev/null &
-  wait_until 30 test -s "$WORK/beats/$tag"
-}
-# victim_state TAG: burning, idle or spinning, as the victim last wrote.
-victim_state() { awk '{ print $3 }' "$WORK/beats/$1" 2>/dev/null; }
-in_state() { [ "$(victim_state "$1")" = "$2" ]; }
 all_burned() {
   local tag
   for tag in "${BURNERS[@]}"; do in_state "$tag" idle || return 1; done

@@ -180,16 +180,20 @@ TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
   details.pagefileUsage = 10747904;
   details.workingSetSize = 2048 * 1024 + 1023;  // the part below 1 KiB is dropped
 
-  const auto fields = BuildSuspendedRecord(0x1A2B, StateSuspended, details);
-  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "Victim Suite", "Suspended", "01:02:05", "10496 K",
-                                              "2048 K", "A victim", "Quellon Test Works", "6699",
-                                              "C:\\apps\\Victim.exe", "00000E8D", "0000000000002900",
+  const auto fields = BuildSuspendedRecord(0x1A2B, StateSuspended, details, 9650);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "97 %", "Victim Suite", "Suspended", "01:02:05",
+                                              "10496 K", "2048 K", "A victim", "Quellon Test Works", "6699",
+                                              "C:\\apps\\Victim.exe", "25B2", "00000E8D", "0000000000002900",
                                               "0000000000000800", "00001A2B"}));
   const auto row = RowOfRecord(fields);
   EXPECT_EQ(row.caption, "Victim.exe");
   EXPECT_EQ(row.subItems,
-            (std::array<std::string, 9>{"Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
-                                        "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
+            (std::array<std::string, 10>{"97 %", "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
+                                         "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
+  // Without a figure the column and its key stay empty.
+  const auto plain = BuildSuspendedRecord(0x1A2B, StateSuspended, details);
+  EXPECT_EQ(plain[FieldCpuNow], "");
+  EXPECT_EQ(plain[KeyCpuNow], "");
   EXPECT_EQ(RowOfRecord({}).caption, "");  // a short record reads as empty fields
 }
 
@@ -203,7 +207,8 @@ TEST(SuspendedRecord, NumericColumnsSortByTheirKeys) {
   EXPECT_LT(dayFields[FieldCpuTime], hourFields[FieldCpuTime]);
   EXPECT_GT(dayFields[SortFieldOfColumn(FieldCpuTime)], hourFields[SortFieldOfColumn(FieldCpuTime)]);
   EXPECT_LT(dayFields[SortFieldOfColumn(FieldPid)], hourFields[SortFieldOfColumn(FieldPid)]);  // 9 < 10
-  const std::pair<int, int> columns[] = {{FieldCpuTime, KeyCpuTime}, {FieldMemUsage, KeyMemUsage},
+  const std::pair<int, int> columns[] = {{FieldCpuNow, KeyCpuNow},   {FieldCpuTime, KeyCpuTime},
+                                         {FieldMemUsage, KeyMemUsage},
                                          {FieldVmSize, KeyVmSize},   {FieldPid, KeyPid},
                                          {FieldProcess, FieldProcess}, {FieldPath, FieldPath}};
   for (const auto& [column, field] : columns) EXPECT_EQ(SortFieldOfColumn(column), field) << column;

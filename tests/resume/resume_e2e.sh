@@ -72,9 +72,9 @@ emergency_window_up() { emergency_window | grep -q '^visible 1'; }
 emergency_window_gone() { probe wait-gone 50000 | grep -qx gone; }
 rows() { probe rows; }
 # row_of WINPID: the row (tab-separated) whose PID column is WINPID.
-row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $10 == pid'; }
+row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $11 == pid'; }
 # item_of WINPID: the list position of that row.
-item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($10 == pid) print n; n++ }'; }
+item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($11 == pid) print n; n++ }'; }
 no_row_of() { test -z "$(row_of "$1")"; }
 row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }
 

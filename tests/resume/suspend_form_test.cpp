@@ -87,19 +87,20 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   ASSERT_EQ(ItemCount(list), 3);
 
   const auto alphaRow = Row(list, ItemOfPid(list, alpha.Pid()));
-  EXPECT_EQ(alphaRow[0], "victim_alpha.exe");
-  EXPECT_EQ(alphaRow[1], "Alpha Suite");
-  EXPECT_EQ(alphaRow[2], "Suspended");
-  EXPECT_TRUE(std::regex_match(alphaRow[3], std::regex(R"(\d\d:\d\d:\d\d)"))) << alphaRow[3];
-  EXPECT_TRUE(std::regex_match(alphaRow[4], std::regex(R"([1-9]\d* K)"))) << alphaRow[4];
-  EXPECT_TRUE(std::regex_match(alphaRow[5], std::regex(R"([1-9]\d* K)"))) << alphaRow[5];
-  EXPECT_EQ(alphaRow[6], "Alpha heartbeat victim");
-  EXPECT_EQ(alphaRow[7], "Alpha Works Ltd");
-  EXPECT_EQ(alphaRow[9], TestFolder() + "victim_alpha.exe");
+  EXPECT_EQ(alphaRow[FieldProcess], "victim_alpha.exe");
+  EXPECT_EQ(alphaRow[FieldCpuNow], "");  // a plain list carries no figures
+  EXPECT_EQ(alphaRow[FieldProduct], "Alpha Suite");
+  EXPECT_EQ(alphaRow[FieldState], "Suspended");
+  EXPECT_TRUE(std::regex_match(alphaRow[FieldCpuTime], std::regex(R"(\d\d:\d\d:\d\d)"))) << alphaRow[FieldCpuTime];
+  EXPECT_TRUE(std::regex_match(alphaRow[FieldMemUsage], std::regex(R"([1-9]\d* K)"))) << alphaRow[FieldMemUsage];
+  EXPECT_TRUE(std::regex_match(alphaRow[FieldVmSize], std::regex(R"([1-9]\d* K)"))) << alphaRow[FieldVmSize];
+  EXPECT_EQ(alphaRow[FieldDescription], "Alpha heartbeat victim");
+  EXPECT_EQ(alphaRow[FieldCompany], "Alpha Works Ltd");
+  EXPECT_EQ(alphaRow[FieldPath], TestFolder() + "victim_alpha.exe");
   const auto plainRow = Row(list, ItemOfPid(list, plain.Pid()));
-  EXPECT_EQ(plainRow[1], "");
-  EXPECT_EQ(plainRow[6], ";;");  // no version information
-  EXPECT_EQ(plainRow[7], "");
+  EXPECT_EQ(plainRow[FieldProduct], "");
+  EXPECT_EQ(plainRow[FieldDescription], ";;");  // no version information
+  EXPECT_EQ(plainRow[FieldCompany], "");
 
   LVITEMA lvi{};
   lvi.mask = LVIF_IMAGE;
@@ -111,12 +112,13 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
     const char* caption;
     int width;
     int format;
-  } columns[] = {{"Process", 130, LVCFMT_LEFT},     {"Product", 160, LVCFMT_LEFT},
+  } columns[] = {{"Process", 130, LVCFMT_LEFT},     {"CPU now", 64, LVCFMT_RIGHT},
+                 {"Product", 160, LVCFMT_LEFT},
                  {"State", 88, LVCFMT_LEFT},        {"CPU time", 88, LVCFMT_LEFT},
                  {"Mem usage", 88, LVCFMT_RIGHT},   {"VM size", 88, LVCFMT_RIGHT},
                  {"Description", 150, LVCFMT_LEFT}, {"Company", 150, LVCFMT_LEFT},
                  {"PID", 50, LVCFMT_LEFT},          {"Path", 180, LVCFMT_LEFT}};
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < SuspendedColumnCount; ++i) {
     char caption[64] = {};
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
