@@ -101,8 +101,7 @@ recovered() {
 next_activation() {
   activate
   check "next activation: emergency window up" emergency_window_up
-  probe click "E&xit" >/dev/null
-  check "next activation: the window goes on Exit" emergency_window_gone
+  check "next activation: the window goes on Exit" exit_window
   check "next activation: QL shows its window" wait_until 60 host_window_visible
   check "next activation: alpha beats" wait_until 20 beating alpha
 }

@@ -60,8 +60,7 @@ ql_start
 check "QL shows its window" ql_started
 activate
 check "emergency window up" emergency_window_up
-probe click "E&xit" >/dev/null
-check "the window goes" emergency_window_gone
+check "the window goes on Exit" exit_window
 # Had the start not restored first, this lockdown would have saved the locked 1s.
 check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 check "QL shows its window" wait_until 60 host_window_visible

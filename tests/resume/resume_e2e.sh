@@ -70,6 +70,11 @@ emergency_window() { probe wait-window 30000; }
 emergency_window_up() { emergency_window | grep -q '^visible 1'; }
 # Generous: on a loaded machine the probe itself may take seconds to start.
 emergency_window_gone() { probe wait-gone 50000 | grep -qx gone; }
+# exit_window: Exit, clicked until the window goes. A window that has just
+# appeared may still be gathering its table, and a click then is ignored on
+# purpose; once the table is complete one click closes it.
+exit_clicked_gone() { probe click "E&xit" >/dev/null; probe wait-gone 10000 | grep -qx gone; }
+exit_window() { wait_until 60 exit_clicked_gone; }
 rows() { probe rows; }
 # row_of WINPID: the row (tab-separated) whose PID column is WINPID.
 row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $11 == pid'; }

@@ -95,8 +95,7 @@ check "and busy too" beating busy
 echo "== the hotkey works again"
 activate
 check "emergency window shown again" emergency_window_up
-probe click "E&xit" >/dev/null
-check "and goes on Exit" emergency_window_gone
+check "and goes on Exit" exit_window
 check "QL shows its window" wait_until 60 host_window_visible
 quit_host
 finish
