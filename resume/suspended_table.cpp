@@ -55,23 +55,11 @@ TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector
   view_->OnGetDataColumn = [](TObject*, const std::string&, int column, int& field) {
     field = SortFieldOfColumn(column);
   };
-  // The binding answers the list item by item from the store; the table
-  // answers from its rendered rows instead. A header click re-sorts: the rows
-  // are dropped first, so the repaint inside the sort renders them anew.
-  list_->OnData = [this](TObject*, TListItem& item) { FetchItem(item); };
-  list_->OnDataHint = [this](TObject*, int first, int last) { PrepareRows(first, last); };
-  list_->OnColumnClick = [this](TObject* sender, int column) {
-    DropRows();
-    view_->ColumnClick(sender, column);
-  };
+  // The binding owns the list's callbacks and asks the window's OnShowItem for
+  // each row (ShowRecord), which draws it from the rendered row of its record.
 }
 
-TSuspendedTable::~TSuspendedTable() {
-  // The list and the store outlive the table (their owner frees them later).
-  list_->OnData = nullptr;
-  list_->OnDataHint = nullptr;
-  list_->OnColumnClick = nullptr;
-}
+TSuspendedTable::~TSuspendedTable() = default;
 
 int TSuspendedTable::RecordCount() const { return data_->RecordCount(); }
 
@@ -237,35 +225,22 @@ TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
 }
 
 void TSuspendedTable::ShowRecord(TListItem& item, int recordIndex) {
-  const TDrawnRow drawn = RenderRecord(recordIndex);
-  item.Caption = drawn.row.caption;
-  item.SubItems.Clear();
-  for (const auto& text : drawn.row.subItems) item.SubItems.Add(text);
-  item.ImageIndex = drawn.image;
-}
-
-const TSuspendedTable::TDrawnRow* TSuspendedTable::RowOfItem(int itemIndex) {
-  // The list may still show an older count while a batch of changes runs.
-  if (itemIndex < 0 || itemIndex >= static_cast<int>(rows_.size())) return nullptr;
-  auto& slot = rows_[static_cast<std::size_t>(itemIndex)];
-  if (!slot) slot = RenderRecord(view_->RecordOfItem(itemIndex));
-  return &*slot;
-}
-
-void TSuspendedTable::FetchItem(TListItem& item) {
   item.Caption.clear();
   item.SubItems.Clear();
   item.ImageIndex = -1;
-  const TDrawnRow* drawn = RowOfItem(item.Index());
+  const TDrawnRow* drawn = DrawnRowOf(recordIndex);
   if (!drawn) return;
   item.Caption = drawn->row.caption;
   for (const auto& text : drawn->row.subItems) item.SubItems.Add(text);
   item.ImageIndex = drawn->image;
 }
 
-void TSuspendedTable::PrepareRows(int first, int last) {
-  for (int i = first; i <= last; ++i)
-    if (!RowOfItem(i)) break;
+const TSuspendedTable::TDrawnRow* TSuspendedTable::DrawnRowOf(int recordIndex) {
+  // The list may still show an older count while a batch of changes runs.
+  if (recordIndex < 0 || recordIndex >= static_cast<int>(rows_.size())) return nullptr;
+  auto& slot = rows_[static_cast<std::size_t>(recordIndex)];
+  if (!slot) slot = RenderRecord(recordIndex);
+  return &*slot;
 }
 
 void TSuspendedTable::DropRows() {

@@ -91,7 +91,8 @@ class TSuspendedTable {
   // list was complete: nothing resume was handed stays suspended.
   bool EveryProcessAccounted() const;
 
-  // Fills `item` with the row of record `recordIndex` (no rendered row is kept).
+  // Fills `item` with the row of record `recordIndex`, rendered from the store
+  // once and kept until the records change (a new sort keeps them).
   void ShowRecord(TListItem& item, int recordIndex);
   // How many records the drawing has read since the table was made.
   int RecordReads() const { return recordReads_; }
@@ -108,10 +109,8 @@ class TSuspendedTable {
   // Wakes (or ends) one entry through its handle; true when it left the suspended state.
   bool Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess);
   TDrawnRow RenderRecord(int recordIndex);
-  // The list view's requests: one item, and a range it is about to draw.
-  void FetchItem(TListItem& item);
-  void PrepareRows(int first, int last);
-  const TDrawnRow* RowOfItem(int itemIndex);
+  // The rendered row of a record; null for a record that is not there.
+  const TDrawnRow* DrawnRowOf(int recordIndex);
   void DropRows();
 
   TMokDb* data_ = nullptr;      // owned by the owner component
@@ -127,7 +126,7 @@ class TSuspendedTable {
   std::vector<TSuspendedEntry> entries_;   // one per store record, in store order
   std::vector<TSuspendedEntry> unlisted_;  // given ids that run but are not in the process list
   TLoadGap gap_ = TLoadGap::None;
-  // Rendered rows by item index, sized to the record count when last dropped.
+  // Rendered rows by record index, sized to the record count when last dropped.
   std::vector<std::optional<TDrawnRow>> rows_;
   int recordReads_ = 0;
 };

@@ -185,13 +185,17 @@ void TMokDbView::UpdateView(bool repaint, bool scrollToEnd) {
 void TMokDbView::FetchItem(TObject* sender, TListItem* item) {
   if (!item || !data_) return;
   item->SubItems.Clear();
-  const int record = RecordOfItem(item->Index());
+  const int itemIndex = item->Index();
   // The list may still show the old count while a batch of changes runs.
-  if (record < 0 || record >= RecordCount()) return;
+  if (itemIndex < 0 || (sortIndex_ && itemIndex >= sortIndex_->Count())) return;
+  const int record = RecordOfItem(itemIndex);
   if (OnShowItem) {
+    // The handler draws from what it keeps of the records and checks the
+    // record itself: no store round trip for each cell the list asks for.
     OnShowItem(sender, *item, this, record);
     return;
   }
+  if (record >= RecordCount()) return;
   const int fields = FieldCount();
   if (fields <= 0) return;
   std::string value;

@@ -18,7 +18,8 @@
 
 class TMokDbView;
 
-// Fills `item` for record `recordIndex` of the shown store, in place of the default display.
+// Fills `item` for record `recordIndex` of the shown store, in place of the default
+// display. While a batch of changes runs the record may be gone: the handler checks it.
 using TMokShowItemEvent =
     std::function<void(TObject* sender, TListItem& item, TMokDbView* view, int recordIndex)>;
 // Maps a list-view column to the store field to sort by (`dataColumnIndex` arrives as

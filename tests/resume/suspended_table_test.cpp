@@ -88,36 +88,45 @@ TEST_F(SuspendedTableTest, ADrawnRowTakesTheStoreLockOnceAndAChangeDrawsItAnew) 
   const HWND listWindow = list->Handle();
   // Hidden, the list paints nothing by itself: only the reads below ask for rows.
   ShowWindow(listWindow, SW_HIDE);
-  // A header click re-sorts (by PID, ascending): the rows drawn before are stale.
-  list->OnColumnClick(list, FieldPid);
 
-  struct Read {
-    int item;
-    unsigned long acquisitions;
-  } reads[] = {{0, 1}, {0, 0}, {3, 1}, {3, 0}};
-  for (const Read& read : reads) {
-    const unsigned long before = DbMutexAcquisitions();
-    const auto row = Row(list, read.item);  // ten requests, one per cell
-    EXPECT_EQ(DbMutexAcquisitions() - before, read.acquisitions) << "item " << read.item;
-    EXPECT_EQ(row[FieldPid], std::to_string(101 + read.item));
+  // Each row's first drawing reads its record once (none when the window had
+  // already painted it); every later drawing reads nothing.
+  for (int item = 0; item < 5; ++item) {
+    unsigned long before = DbMutexAcquisitions();
+    Row(list, item);  // ten requests, one per cell
+    EXPECT_LE(DbMutexAcquisitions() - before, 1u) << "item " << item;
+    before = DbMutexAcquisitions();
+    Row(list, item);
+    EXPECT_EQ(DbMutexAcquisitions() - before, 0u) << "item " << item;
   }
 
-  // A whole paint after another re-sort: each of the five rows read once.
+  // A header click re-sorts (by PID, ascending); the records are the same, so
+  // their rows are drawn in the new places without reading the store.
+  // (The sort itself reads the sort column; only the drawing is counted.)
+  list->OnColumnClick(list, FieldPid);
+  unsigned long before = DbMutexAcquisitions();
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"101", "102", "103", "104", "105"}));
+  EXPECT_EQ(DbMutexAcquisitions() - before, 0u);
   list->OnColumnClick(list, FieldPid);  // the same column again: descending
   ShowWindow(listWindow, SW_SHOW);
-  ValidateRect(listWindow, nullptr);
-  unsigned long before = DbMutexAcquisitions();
-  RedrawWindow(listWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  EXPECT_EQ(DbMutexAcquisitions() - before, 5u);
   before = DbMutexAcquisitions();
   RedrawWindow(listWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  EXPECT_EQ(DbMutexAcquisitions() - before, 0u);
   EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"105", "104", "103", "102", "101"}));
+  EXPECT_EQ(DbMutexAcquisitions() - before, 0u);
 
-  // Removing rows draws the rest from the store again, in their new places.
+  // Removing rows changes the records: the rest are read again, each once at
+  // most (the refresh may have painted them already), and come out in their
+  // new places; a stale rendering would show a removed process's row.
   list->SetSelected(ItemOfPid(list, 104), true);
   list->SetSelected(ItemOfPid(list, 102), true);
   form->ButtonTerminate->PerformClick();
+  ValidateRect(listWindow, nullptr);
+  before = DbMutexAcquisitions();
+  RedrawWindow(listWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_LE(DbMutexAcquisitions() - before, 3u);
+  before = DbMutexAcquisitions();
+  RedrawWindow(listWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(DbMutexAcquisitions() - before, 0u);
   EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"105", "103", "101"}));
 }
 
