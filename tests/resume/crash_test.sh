@@ -19,8 +19,7 @@ kill_both() {
   check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
 }
 start_victim alpha victim_alpha.exe
-probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
-probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+policies_as_the_users
 ql_start
 check "QL shows its window" ql_started
 

@@ -10,13 +10,10 @@
 
 resume_scenario fault
 cp "$BIN/resume_faulty.exe" "$APP/RESUME.EXE"
-# The environment passes from QL to the RESUME.EXE it starts.
-export QUELLON_FAULT="end-process-click=throw" QUELLON_FAULT_LOG
-QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt")
+fault_plan "end-process-click=throw"
 start_victim alpha victim_alpha.exe
 start_victim beta victim_beta.exe
-probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
-probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+policies_as_the_users
 ql_start
 check "QL shows its window" ql_started
 

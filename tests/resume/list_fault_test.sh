@@ -9,16 +9,14 @@
 resume_scenario list-fault
 cp "$BIN/resume_faulty.exe" "$APP/RESUME.EXE"
 start_victim alpha victim_alpha.exe
-probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
-probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+policies_as_the_users
 
 # says TEXT: a shown edit control of the window (the memo) holds TEXT.
 says() { probe edits | awk -F'\t' '$1 == "edit" && $2 == "visible"' | grep -qF "$1"; }
 
 for fault in process-list process-list-short; do
   echo "== $fault fails"
-  # The environment passes from QL to the RESUME.EXE it starts.
-  export QUELLON_FAULT="$fault=fail"
+  fault_plan "$fault=fail"
   ql_start
   check "QL shows its window" ql_started
   # Started last, beta is the last process the sweep lists (a new one each time).

@@ -11,14 +11,10 @@
 
 resume_scenario orphan
 cp "$BIN/resume_faulty.exe" "$APP/RESUME.EXE"
-# The environment passes from QL to the RESUME.EXE it starts.
-export QUELLON_FAULT="input-desktop=fail,switch-to-user-desktop=note"
-QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt")
-export QUELLON_FAULT_LOG
+fault_plan "input-desktop=fail,switch-to-user-desktop=note"
 start_victim alpha victim_alpha.exe
 start_victim beta victim_beta.exe
-probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
-probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+policies_as_the_users
 ql_start
 check "QL shows its window" ql_started
 

@@ -66,6 +66,18 @@ activate() {
     echo "  note  Wine only: resuming the explorer.exe of QuellonDesktop ($pid): $(probe ntresume-pid "$pid")"
   done
 }
+# policies_as_the_users: the user has neither policy on (DisableTaskMgr 0, no NoLogoff).
+policies_as_the_users() {
+  probe regset "$SYSTEM_POLICIES" DisableTaskMgr 0 >/dev/null
+  probe regdel "$EXPLORER_POLICIES" NoLogoff >/dev/null
+}
+# fault_plan PLAN: the fault plan of the test build that QL starts (the
+# environment passes from QL to it), logged to $WORK/faults.txt.
+fault_plan() {
+  export QUELLON_FAULT="$1"
+  QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt")
+  export QUELLON_FAULT_LOG
+}
 emergency_window() { probe wait-window 30000; }
 emergency_window_up() { emergency_window | grep -q '^visible 1'; }
 # Generous: on a loaded machine the probe itself may take seconds to start.
