@@ -64,8 +64,7 @@ check "every victim has a process id (${PID[*]})" test "$(echo "${PID[@]}" | wc 
 echo "== the late one spins, the hotkey"
 touch "$SPIN_TRIGGER"
 check "the late one spins" wait_until 30 in_state late spinning
-press ctrl+alt+super+Home
-check "probe started as resume" wait_until 30 probe_started 1
+check "probe started as resume" press_until ctrl+alt+super+Home probe_started 1
 check "the command line is read" read_items 1
 check "every item carries a share" awk '$2 == "-" { bad = 1 } END { exit bad }' "$WORK/items-1.txt"
 late_share=$(share_of 1 "${PID[late]}")
@@ -95,8 +94,7 @@ cp "$BIN/ql_faulty.exe" "$APP/QL.exe"
 QUELLON_FAULT=process-query=fail QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt") ql_start
 check "window shown" wait_until 60 host_window_visible
 take_snapshot
-press ctrl+alt+super+Home
-check "probe started again" wait_until 30 probe_started 2
+check "probe started again" press_until ctrl+alt+super+Home probe_started 2
 check "the command line is read" read_items 2
 check "the query failed on purpose" grep -q '^process-query=fail' "$WORK/faults.txt"
 check "a plain list: no item carries a share" awk '$2 != "-" { bad = 1 } END { exit bad }' "$WORK/items-2.txt"

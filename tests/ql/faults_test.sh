@@ -74,8 +74,7 @@ stand_in_said() { tr -d '\r' 2>/dev/null <"$WORK/stand-in.txt" | grep -qx "$1"; 
 swept() { still alpha && still beta; }
 # press_hotkey: the hotkey, then the wait for the sweep to stop the victims.
 press_hotkey() {
-  press ctrl+alt+super+Home
-  check "the sweep stopped the victims" wait_until 30 swept
+  check "the sweep stopped the victims" press_until ctrl+alt+super+Home swept
 }
 # wake_rpcss: under Wine the first window on a new desktop waits for rpcss.exe
 # (on Windows the RPC service lives in a spared svchost.exe, see WINE-NOTES).
@@ -194,8 +193,7 @@ case_switch_fails() {
   stand_in silent
   faulty_host switch-desktop=fail
   check "QL shows its window" ql_started
-  press ctrl+alt+super+Home
-  check "the switch to the private desktop failed" wait_until 20 fault_logged
+  check "the switch to the private desktop failed" press_until ctrl+alt+super+Home fault_logged
   local failed_at=$SECONDS
   check "QL shows its window again" wait_until 30 host_window_visible
   check "at once, not after the 30 s of a windowless resume ($((SECONDS - failed_at)) s)" \
@@ -277,8 +275,7 @@ case_ended_victim() {
   ql_start
   check "QL shows its window" ql_started
   # No look at the sweep here: the stand-in is done, and beta awake again, in a moment.
-  press ctrl+alt+super+Home
-  check "the stand-in ended alpha" wait_until 30 stand_in_said "ended $WINPID_alpha"
+  check "the stand-in ended alpha" press_until ctrl+alt+super+Home stand_in_said "ended $WINPID_alpha"
   check "it suspended a process it started itself" wait_until 30 stand_in_said "outsider [1-9][0-9]*"
   check "it exited (with ResumeFault)" wait_until 30 stand_in_said exit
   check "beta beats again" wait_until 60 beating beta

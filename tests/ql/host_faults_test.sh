@@ -82,8 +82,7 @@ await_exit 20 "$HOLDER_PID"
 check "the other program lets go ($EXIT_CODE)" test "$EXIT_CODE" = 0
 post 1469 0 0 # a show request, as a second start of QL sends
 check "showing the window registers the hotkey: the band goes" wait_until 20 band_gone
-press ctrl+alt+super+Home
-check "the hotkey works" wait_until 20 probe_started 1
+check "the hotkey works" press_until ctrl+alt+super+Home probe_started 1
 release_probe
 check "the probe ends" wait_until 30 probe_ended 1
 check "QL shows its window" wait_until 30 host_window_visible

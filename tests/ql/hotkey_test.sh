@@ -14,8 +14,7 @@ heartbeat_start() {
 
 # expect_activation KEYS RUNS: the keys start the probe for the RUNS-th time.
 expect_activation() {
-  press "$1"
-  wait_until 20 probe_started "$2" || return 1
+  press_until "$1" probe_started "$2" || return 1
   release_probe
   wait_until 30 probe_ended "$2"
   local ended=$?

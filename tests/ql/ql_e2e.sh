@@ -70,14 +70,41 @@ focus_target() {
   wait_until 30 grep -qs '^hwnd=' "$WORK/focus.txt"
 }
 
-# press KEYS: focuses a shown Wine window (so the keys reach Wine) and types them.
+# host_idle: QL is not busy with an activation: its thread takes a sent
+# message (only its message loop does, after the hotkey is armed again), or QL
+# has no window at all.
+host_idle() {
+  local rc
+  timeout 30 "$WINE" "$BIN/wintool.exe" answers Quellon >/dev/null 2>&1 </dev/null
+  rc=$?
+  [ "$rc" = 0 ] || [ "$rc" = 4 ]
+}
+
+# press KEYS: once QL is idle, focuses a shown Wine window (so the keys reach
+# Wine) and types them.
 press() {
   local w
+  wait_until 60 host_idle || echo "  note  QL stays busy; pressing $1 anyway"
   w=$(host_x_window)
   [ -z "$w" ] && w=$(xdotool search --onlyvisible --name '^wintool sink$' 2>/dev/null | head -1)
   [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null
   sleep 0.3
   xdotool key "$1"
+}
+
+# press_until KEYS DONE...: the keys, then up to 30 s for the command DONE to
+# tell that they did their work. Without a window manager Wine now and then
+# loses typed keys (see WINE-NOTES), so keys that never reached QL (DONE still
+# false and QL answering, so no activation is under way) are typed once more.
+press_until() {
+  local keys=$1
+  shift
+  press "$keys"
+  wait_until 30 "$@" && return 0
+  host_idle || return 1
+  echo "  note  $keys did not reach QL; typed again"
+  press "$keys"
+  wait_until 30 "$@"
 }
 
 # count_lines TEXT: how many lines of the probe's record are exactly TEXT (0 without a record).

@@ -61,8 +61,7 @@ check "process list taken" grep -q ' QL.exe$' "$WORK/snapshot.txt"
 ql_pid=$(awk '$2 == "QL.exe" { print $1 }' "$WORK/snapshot.txt")
 
 echo "== sweep"
-press ctrl+alt+super+Home
-check "probe started as resume" wait_until 30 probe_started 1
+check "probe started as resume" press_until ctrl+alt+super+Home probe_started 1
 counters >"$WORK/swept.txt"
 still_over 3
 command_line=$(sed -n 's/^command_line=//p' "$PROBE_OUT" | head -1 | tr -d '\r')
@@ -109,8 +108,7 @@ all_victims=$(cd "$WORK/beats" && ls | grep -vx ctfmon)
 # shellcheck disable=SC2086
 check "the victims beat again (all but the ended ctfmon.exe)" wait_until 30 moved_since "$WORK/resumed.txt" $all_victims
 for tag in $all_victims; do moved_since "$WORK/resumed.txt" "$tag" || echo "    not beating: $tag $(cat "$WORK/beats/$tag")"; done
-press ctrl+alt+super+Home
-check "second activation starts the probe" wait_until 30 probe_started 2
+check "second activation starts the probe" press_until ctrl+alt+super+Home probe_started 2
 release_probe
 check "second probe ends" wait_until 60 probe_ended 2
 check "window shown after the second activation" wait_until 30 host_window_visible

@@ -34,8 +34,7 @@ focus_target
 press ctrl+alt+super+Home
 sleep 2
 check "Alt+Ctrl+Win+Home does not activate" test "$(probe_runs)" = 0
-press ctrl+alt+Home
-check "Alt+Ctrl+Home activates" wait_until 20 probe_started 1
+check "Alt+Ctrl+Home activates" press_until ctrl+alt+Home probe_started 1
 release_probe
 check "probe ends" wait_until 30 probe_ended 1
 rm -f "$PROBE_RELEASE"

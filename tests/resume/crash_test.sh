@@ -27,6 +27,7 @@ echo "== killed while the window is up: QL takes over"
 activate
 check "emergency window up" emergency_window_up
 check "locked down" test "$(shell_state)" = 111
+check "QL is busy watching, not answering (no hotkey is taken meanwhile)" eval '! host_idle'
 check "alpha stopped" still alpha
 check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
 check "alpha beats again, woken by QL" wait_until 60 beating alpha

@@ -55,10 +55,9 @@ ql_started() {
 # service lives in a spared svchost.exe and a desktop has no process of its
 # own (see WINE-NOTES). The user's own explorer.exe stays suspended.
 activate() {
-  press ctrl+alt+super+Home
   # Every victim stands still once the sweep has run; rpcss.exe is older than
   # they are, so it was suspended before them.
-  wait_until 30 all_still || echo "  note  the victims did not all stand still"
+  press_until ctrl+alt+super+Home all_still || echo "  note  the victims did not all stand still"
   echo "  note  Wine only: resuming rpcss.exe from outside after the sweep: $(probe ntresume rpcss.exe)"
   local pid
   for pid in $(explorer_pids); do

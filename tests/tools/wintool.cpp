@@ -10,6 +10,8 @@
 //                                         window titled "wintool sink" that can take the X focus), writes
 //                                         "hwnd=<n>" and then one "msg=<n> wparam=<n> lparam=<n>" line per
 //                                         message from WM_USER on; ends on WM_CLOSE
+//   wintool answers CLASS                 sends WM_NULL to the window (2 s at most); exit 0 when its thread
+//                                         took it, 1 when not, 4 when there is no such window
 //   wintool texts CLASS OUTFILE           writes the texts of the window's children, one per line
 //                                         ("none" when there is no such window); CLASS "#32770" is a message
 //                                         box
@@ -75,6 +77,14 @@ int Post(const std::vector<std::wstring>& arguments) {
   WPARAM wParam = static_cast<WPARAM>(tools::ParseNumber(arguments[3]));
   LPARAM lParam = static_cast<LPARAM>(tools::ParseNumber(arguments[4]));
   return ::PostMessageW(window, message, wParam, lParam) ? 0 : 3;
+}
+
+// A thread that takes a sent message is back in its message loop.
+int Answers(const std::wstring& windowClass) {
+  HWND window = ::FindWindowW(windowClass.c_str(), nullptr);
+  if (window == nullptr) return 4;
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result) != 0 ? 0 : 1;
 }
 
 LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -195,6 +205,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::vector<std::wstring> arguments = tools::Arguments();
   if (arguments.size() == 3 && arguments[0] == L"find") return Find(arguments[1], arguments[2]);
   if (arguments.size() == 5 && arguments[0] == L"post") return Post(arguments);
+  if (arguments.size() == 2 && arguments[0] == L"answers") return Answers(arguments[1]);
   if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"sink") {
     return Sink(arguments[1], arguments[2], arguments.size() == 4 && arguments[3] == L"shown");
   }

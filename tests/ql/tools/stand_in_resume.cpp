@@ -59,10 +59,25 @@ bool Listed(DWORD processId) {
   }
 }
 
-// Starts the outsider, waits until it has run a moment, and suspends it.
+// True once the outsider's beat file holds its first line (20 s at most): a
+// process suspended before its first beat could not be told from one that never ran.
+bool FirstBeatWritten(const std::wstring& beatFile) {
+  for (int waited = 0; waited < 20000; waited += 50) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (::GetFileAttributesExW(beatFile.c_str(), GetFileExInfoStandard, &data) &&
+        (data.nFileSizeLow != 0 || data.nFileSizeHigh != 0)) {
+      return true;
+    }
+    ::Sleep(50);
+  }
+  return false;
+}
+
+// Starts the outsider, waits for its first beat, and suspends it.
 DWORD StartSuspendedOutsider() {
   std::wstring program = tools::Environment(L"QUELLON_STAND_IN_OUTSIDER");
-  std::wstring commandLine = L"\"" + program + L"\" \"" + tools::Environment(L"QUELLON_STAND_IN_OUTSIDER_ARG") + L"\"";
+  std::wstring beatFile = tools::Environment(L"QUELLON_STAND_IN_OUTSIDER_ARG");
+  std::wstring commandLine = L"\"" + program + L"\" \"" + beatFile + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started = {};
@@ -70,7 +85,12 @@ DWORD StartSuspendedOutsider() {
                         &startup, &started)) {
     return 0;
   }
-  ::Sleep(1000);
+  if (!FirstBeatWritten(beatFile)) {
+    ::TerminateProcess(started.hProcess, 1);
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return 0;
+  }
   using TNtProcessCall = LONG(NTAPI*)(HANDLE);
   auto suspend = reinterpret_cast<TNtProcessCall>(
       reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtSuspendProcess")));
