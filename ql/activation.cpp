@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "base/ascii_text.h"
+#include "base/process_identity.h"
 #include "base/process_reading.h"
 #include "ql/handles.h"
 #include "ql/native_calls.h"
@@ -20,6 +21,24 @@ constexpr const wchar_t* kSparedImageNames[] = {
     L"services.exe", L"svchost.exe", L"wininit.exe", L"winlogon.exe",
 };
 
+// The process the reading saw under this id, opened for the sweep; null when
+// it cannot be opened or a later process has taken the id since the reading.
+// The query right (limited where Windows has it, the full one before Vista)
+// is asked for only to read the creation time.
+UniqueHandle OpenSweptProcess(DWORD processId, std::uint64_t creationTime) {
+  if (creationTime != 0) {
+    for (DWORD query : {kQueryLimitedInformation, static_cast<DWORD>(PROCESS_QUERY_INFORMATION)}) {
+      UniqueHandle process(::OpenProcess(kSweptProcessAccess | query, FALSE, processId));
+      if (!process) continue;
+      const std::uint64_t created = ProcessCreationTime(process.Get());
+      if (created == 0) break;
+      if (created != creationTime) return UniqueHandle();
+      return process;
+    }
+  }
+  return UniqueHandle(::OpenProcess(kSweptProcessAccess, FALSE, processId));
+}
+
 // Ends "ctfmon.exe" outright; it is neither suspended nor listed.
 void EndTextInputHelper(DWORD processId) {
   UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, processId));
@@ -28,8 +47,8 @@ void EndTextInputHelper(DWORD processId) {
 
 // The sweep's rule for one process: ends ctfmon.exe, leaves what IsSparedProcess
 // spares, suspends and lists the rest (with its share, when it has one).
-void SweepProcess(DWORD processId, const wchar_t* name, std::size_t nameLength, int share,
-                  ActivationCommandLine& commandLine, SweptProcesses& swept) {
+void SweepProcess(DWORD processId, std::uint64_t creationTime, const wchar_t* name, std::size_t nameLength,
+                  int share, ActivationCommandLine& commandLine, SweptProcesses& swept) {
   wchar_t lowerName[MAX_PATH];
   if (nameLength > MAX_PATH - 1) nameLength = MAX_PATH - 1;
   std::wmemcpy(lowerName, name, nameLength);
@@ -40,13 +59,14 @@ void SweepProcess(DWORD processId, const wchar_t* name, std::size_t nameLength, 
     return;
   }
   if (IsSparedProcess(processId, lowerName)) return;
-  SuspendAndList(processId, commandLine, swept, share);
+  SuspendAndList(processId, commandLine, swept, share, creationTime);
 }
 
 }  // namespace
 
-bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept, int share) {
-  UniqueHandle process(::OpenProcess(kSweptProcessAccess, FALSE, processId));
+bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept, int share,
+                    std::uint64_t creationTime) {
+  UniqueHandle process = OpenSweptProcess(processId, creationTime);
   if (!process) return false;
   // A process that could not be listed and kept is left running: resume only
   // wakes what it is told, and QL only what it holds.
@@ -77,7 +97,7 @@ void SweepSnapshot(ActivationCommandLine& commandLine, SweptProcesses& swept) {
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
        more = ::Process32NextW(snapshot.Get(), &entry)) {
-    SweepProcess(entry.th32ProcessID, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
+    SweepProcess(entry.th32ProcessID, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
                  commandLine, swept);
   }
 }
@@ -87,8 +107,8 @@ void SweepSampled(const CpuSample& sample, ActivationCommandLine& commandLine, S
   const TProcessReading& reading = sample.Second();
   commandLine.Reserve(reading.Count());
   reading.ForEach([&](const TProcessFigures& process) {
-    SweepProcess(process.processId, process.imageName, process.imageNameLength, sample.ShareOf(process),
-                 commandLine, swept);
+    SweepProcess(process.processId, process.creationTime, process.imageName, process.imageNameLength,
+                 sample.ShareOf(process), commandLine, swept);
   });
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "ql/command_line.h"
 #include "ql/cpu_sample.h"
 #include "ql/swept_processes.h"
@@ -20,9 +22,12 @@ bool IsSparedProcess(DWORD processId, const wchar_t* lowerName);
 // Opens the process, suspends it, lists it on the command line (with its share
 // of the processors, unless kNoShare) and keeps its handle; false when any step
 // fails. Room on the line and for the handle is made first: a process that
-// could not be listed and kept is never suspended.
+// could not be listed and kept is never suspended. With the creation time a
+// reading gave (not 0), a process whose creation time reads otherwise got the
+// id after the reading and is left alone; where no query right is granted the
+// id is taken as the reading had it.
 bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept,
-                    int share = kNoShare);
+                    int share = kNoShare, std::uint64_t creationTime = 0);
 
 // The exclusion rule (ending "ctfmon.exe") over the sample's second reading:
 // suspends with SuspendAndList every process it does not spare, each listed

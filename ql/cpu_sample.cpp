@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/process_identity.h"
+
 namespace ql {
 
 namespace {
@@ -15,7 +17,7 @@ unsigned ProcessorCount() {
 std::uint64_t WallTimeNow() {
   FILETIME now = {};
   ::GetSystemTimeAsFileTime(&now);
-  return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return FileTimeValue(now);
 }
 
 }  // namespace

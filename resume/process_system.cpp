@@ -3,6 +3,7 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include "base/process_identity.h"
 #include "base/process_wake.h"
 #include "system/entry_points.h"
 #include "system/file_version.h"
@@ -17,10 +18,6 @@ constexpr DWORD kActionRights = PROCESS_SUSPEND_RESUME | PROCESS_TERMINATE | SYN
 // Windows before Vista knows no limited query right: the full one with memory reading instead.
 constexpr DWORD kFullQueryRights = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 
-std::uint64_t FileTimeValue(const FILETIME& time) {
-  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
-
 // This process's creation time: the moment before which QL listed its processes.
 std::uint64_t OwnCreationTime() {
   if (const std::uint64_t created = ProcessCreationTime(GetCurrentProcess())) return created;
@@ -31,11 +28,6 @@ std::uint64_t OwnCreationTime() {
 }
 
 }  // namespace
-
-std::uint64_t ProcessCreationTime(HANDLE process) {
-  FILETIME creation{}, exit{}, kernel{}, user{};
-  return GetProcessTimes(process, &creation, &exit, &kernel, &user) ? FileTimeValue(creation) : 0;
-}
 
 TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept {
   TListedProcess listed;

@@ -70,9 +70,6 @@ struct TListedProcess {
 };
 TListedProcess OpenListedProcess(TProcessSystem& system, std::uint32_t pid) noexcept;
 
-// The creation time of a process (FILETIME value); 0 when it cannot be read.
-std::uint64_t ProcessCreationTime(HANDLE process);
-
 // The real system: toolhelp, OpenProcess, GetProcessTimes, psapi, the version
 // resource reader, TerminateProcess and NtResumeProcess.
 class TWin32ProcessSystem : public TProcessSystem {

@@ -4,6 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "base/fault_point.h"
+#include "base/process_identity.h"
 #include "resume/process_system.h"
 #include "system/entry_points.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/ascii_text.h"
+#include "base/process_identity.h"
 #include "base/unique_handle.h"
 #include "system/entry_points.h"
 #include "system/folders.h"

@@ -8,9 +8,6 @@
 
 #include "core/string_list.h"
 
-// PROCESS_QUERY_LIMITED_INFORMATION: Vista and later; Windows XP refuses a request for it.
-inline constexpr DWORD kQueryLimitedInformation = 0x1000;
-
 // Appends one entry per process (text: image path, else bare name, "System Idle Process"
 // for id 0, lowered on request; object: process id), then completes every entry without
 // a backslash. False when no snapshot could be taken (no entries added).

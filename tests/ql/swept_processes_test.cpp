@@ -2,10 +2,12 @@
 // those handles: real victim processes under Wine.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "base/fault_point.h"
+#include "base/process_identity.h"
 #include "ql/activation.h"
 #include "ql/native_calls.h"
 #include "ql/swept_processes.h"
@@ -72,6 +74,36 @@ TEST_F(SweptProcessesTest, NoRoomForTheHandleLeavesTheProcessRunningAndUnlisted)
   EXPECT_TRUE(beta.Beating());
   EXPECT_EQ(swept.Count(), 0u);
   EXPECT_TRUE(line.ListedProcesses().Empty());
+}
+
+// Between the reading and the sweep a process may end and its id go to a new
+// one: the creation time the reading gave tells them apart.
+TEST_F(SweptProcessesTest, SweepsOnlyTheProcessTheReadingSaw) {
+  TVictim beta("victim_beta.exe");
+  const std::uint64_t created = ProcessCreationTime(beta.Process());
+  ASSERT_NE(created, 0u);
+  struct Case {
+    const char* what;
+    std::uint64_t creationTime;
+    bool swept;
+  };
+  const Case cases[] = {
+      {"a later process under the id", created + 1, false},
+      {"an earlier one", created - 10000000, false},
+      {"the very process", created, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ql::ActivationCommandLine line;
+    ql::SweptProcesses swept;
+    EXPECT_EQ(ql::SuspendAndList(beta.Pid(), line, swept, ql::kNoShare, c.creationTime), c.swept);
+    EXPECT_EQ(beta.Beating(), !c.swept);
+    EXPECT_EQ(swept.Count(), c.swept ? 1u : 0u);
+    EXPECT_EQ(line.ListedProcesses().Size(), c.swept ? 1u : 0u);
+    if (c.swept) {
+      EXPECT_EQ(swept.WakeAll(ql::NtResumeProcess).woken, 1u);
+    }
+  }
 }
 
 TEST_F(SweptProcessesTest, MovesItsHandlesAndClosesThemOnce) {
