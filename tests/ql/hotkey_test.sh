@@ -64,8 +64,11 @@ echo "== RESUME.EXE gone at activation: the swept processes are resumed again"
 heartbeat_start victim
 check "victim beats" wait_until 20 beating victim
 mv "$APP/RESUME.EXE" "$APP/RESUME.EXE.away"
-press ctrl+alt+super+Home
-check "window shown again" wait_until 30 host_window_visible
+# Hidden first: only the end of an activation (or a show request) shows it again.
+post 0x10 0 0
+check "window hidden" wait_until 10 host_window_hidden
+focus_target
+check "window shown again after the activation" press_until ctrl+alt+super+Home host_window_visible
 check "victim still beats" beating victim
 check "probe not started" test "$(probe_runs)" = "$runs"
 mv "$APP/RESUME.EXE.away" "$APP/RESUME.EXE"
