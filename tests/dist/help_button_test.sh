@@ -25,12 +25,25 @@ click_help() {
   echo "clicking Help at $x,$y"
   xdotool mousemove --sync "$x" "$y" click 1
 }
+# help_called: Help clicked until QL calls HtmlHelpW (traced in its log).
+# Without a window manager Wine now and then loses a click (see the Wine notes):
+# a click that led to no call within 10 s is made once more.
+help_calls() { grep -ac 'HtmlHelpW' "$work/ql.log"; }
+help_called() {
+  local before
+  before=$(help_calls)
+  click_help
+  wait_until 10 test "$(help_calls)" -gt "$before" && return 0
+  echo "note: the click on Help led to no call; clicked again"
+  click_help
+  wait_until 20 test "$(help_calls)" -gt "$before"
+}
 
 echo "== QL without quellon.chm"
 WINEDEBUG=trace+htmlhelp wine_start "$work/ql.log" "$work/app/QL.exe" >/dev/null
 wait_until 20 host_running || abort "QL did not start (no window of class Quellon)"
 help_window_open && abort "a help window is open before Help was clicked"
-click_help
+help_called || abort "Help did not call HtmlHelpW"
 sleep 3
 help_window_open && abort "a help window opened although quellon.chm is missing"
 host_running || abort "QL ended after Help without a help file"
@@ -42,7 +55,7 @@ echo "ok: Help called HtmlHelpW for QL's folder, nothing opened without the file
 
 echo "== QL with quellon.chm beside it"
 "$src/dist/build-help" "$work/app" || abort "the help file could not be compiled"
-click_help
+help_called || abort "Help did not call HtmlHelpW"
 wait_until 15 help_window_open || abort "no help viewer window titled \"Quellon Help\" appeared"
 host_running || abort "QL ended after opening the help"
 command -v import >/dev/null && import -window root "$work/help.png" 2>/dev/null

@@ -33,18 +33,32 @@ click_column() { # column
   xdotool mousemove "$x" "$y" click 1
 }
 
+sort_now() { grep '^sort' "$work/state.txt" 2>/dev/null; }
+# sorted_by_click COLUMN EXPECTED-SORT: clicks the column until the form sorts
+# as expected. Without a window manager Wine now and then loses a click (see
+# the Wine notes), so a click after which the sort stayed as it was for 10 s
+# is made once more; a click that did change the sort is never repeated.
+sorted_by_click() {
+  local before
+  before=$(sort_now)
+  click_column "$1"
+  wait_until 10 state_is "^sort $2\$" && return 0
+  [ "$(sort_now)" = "$before" ] || return 1
+  echo "note: the click on column $1 changed nothing; clicked again"
+  click_column "$1"
+  wait_until 20 state_is "^sort $2\$"
+}
+
 # First click on a column: ascending; again: descending; another column: ascending.
 check_click() { # column expected-sort
-  click_column "$1"
-  wait_until 20 state_is "^sort $2\$" || stop "after a click on column $1 expected sort $2"
+  sorted_by_click "$1" "$2" || stop "after a click on column $1 expected sort $2"
   echo "click on column $1: sort $2 ($(grep '^records' "$work/state.txt"))"
 }
 check_click 1 "1 asc"
 check_click 1 "1 desc"
 check_click 2 "2 asc"
 # Products "Alpha Suite" (records 0, 5, 10, ...) sort before "beta tools": case is ignored.
-click_column 1
-wait_until 20 state_is "^sort 1 asc" || stop "column 1 again"
+sorted_by_click 1 "1 asc" || stop "column 1 again"
 awk '$1 == "records" { for (i = 2; i <= NF; i++) if ($i % 5 != 0) exit 1 }' "$work/state.txt" ||
   stop "case-insensitive ascending order"
 sleep 0.5
