@@ -27,15 +27,16 @@ for fault in process-list process-list-short; do
   check "emergency window up" emergency_window_up
   check "alpha stopped" still alpha
   check "beta stopped" still beta
+  # The line comes once the table is complete, so the rows are read after it.
   if [ "$fault" = process-list ]; then
-    check "no row shown" wait_until 30 test "$(row_count)" = 0
-    check "the window says nothing is lost" says "Nothing is lost: Quellon could not read the list"
+    check "the window says nothing is lost" wait_until 30 says "Nothing is lost: Quellon could not read the list"
+    check "no row shown" test "$(row_count)" = 0
   else
+    check "the window says nothing is lost" wait_until 30 says "Nothing is lost: some of the processes Quellon"
     # The short list lacks the last process QL swept: beta.
-    check "rows shown" wait_until 30 test "$(row_count)" -gt 0
+    check "rows shown" test "$(row_count)" -gt 0
     check "alpha has its row" test -n "$(row_of "$WINPID_alpha")"
     check "beta has none" no_row_of "$WINPID_beta"
-    check "the window says nothing is lost" says "Nothing is lost: some of the processes Quellon"
   fi
   probe click "E&xit" >/dev/null
   check "the window goes" emergency_window_gone
