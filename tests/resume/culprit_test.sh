@@ -52,6 +52,7 @@ check "the late one spins" wait_until 30 in_state late spinning
 check "it has spun for 1.5 s of CPU time" wait_until 60 spun_for 1500
 activate
 check "emergency window shown" emergency_window_up
+check "the table is complete" wait_until 30 table_complete
 rows >"$WORK/rows.txt"
 sed 's/^/  | /' "$WORK/rows.txt" | cut -c1-150
 first=$(awk -F'\t' '$1 == "row" { print; exit }' "$WORK/rows.txt")

@@ -87,6 +87,11 @@ emergency_window_gone() { probe wait-gone 50000 | grep -qx gone; }
 exit_clicked_gone() { probe click "E&xit" >/dev/null; probe wait-gone 10000 | grep -qx gone; }
 exit_window() { wait_until 60 exit_clicked_gone; }
 rows() { probe rows; }
+# table_complete: the suspect line is shown, which resume does once its table
+# is complete (with QL's figures; a plain list has no such line).
+table_complete() {
+  probe edits | awk -F'\t' '$1 == "edit" && $2 == "visible"' | grep -qF "when Quellon stopped everything"
+}
 # row_of WINPID: the row (tab-separated) whose PID column is WINPID.
 row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $11 == pid'; }
 # item_of WINPID: the list position of that row.

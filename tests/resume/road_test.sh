@@ -22,6 +22,7 @@ window=$(emergency_window)
 echo "  window: $window"
 check "emergency window shown full screen and topmost on QuellonDesktop" \
   test "$window" = "visible 1 topmost 1 0 0 1280 1024 desktop QuellonDesktop"
+check "the table is complete" wait_until 30 table_complete
 import -window root "$WORK/emergency-window.png"
 for tag in alpha beta gamma busy; do check "$tag stopped" still $tag; done
 rows >"$WORK/rows.txt"
