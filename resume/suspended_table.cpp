@@ -7,7 +7,6 @@
 #include "core/string_list.h"
 #include "resume/process_system.h"
 #include "resume/safe_closing.h"
-#include "resume/suspect_line.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/file_icons.h"
@@ -90,11 +89,14 @@ void TSuspendedTable::GatherDetails(TSuspendedEntry& entry) {
   entry.iconIndex = icons_ ? icons_->IconForProcessPath(entry.details.path) : -1;
 }
 
-void TSuspendedTable::MarkBusiest() {
+std::vector<TSuspectCandidate> TSuspendedTable::SuspectCandidates() const {
   std::vector<TSuspectCandidate> candidates;
-  for (const auto& entry : entries_) candidates.push_back({ExtractFileName(entry.details.path), entry.share, {}});
-  markedRecord_ = BusiestCandidate(candidates);
+  for (const auto& entry : entries_)
+    candidates.push_back({ExtractFileName(entry.details.path), entry.share, entry.details.privateBytes});
+  return candidates;
 }
+
+void TSuspendedTable::MarkBusiest() { markedRecord_ = BusiestCandidate(SuspectCandidates()); }
 
 bool TSuspendedTable::IsMarkedItem(int itemIndex) const {
   return markedRecord_ >= 0 && itemIndex >= 0 && itemIndex < RecordCount() &&
@@ -144,10 +146,7 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
     if (keepAnswering) keepAnswering();
   }
   system_.DropReading();
-  std::vector<TSuspectCandidate> candidates;
-  for (const auto& entry : entries_)
-    candidates.push_back({ExtractFileName(entry.details.path), entry.share, entry.details.privateBytes});
-  suspectLine_ = ::SuspectLine(candidates);
+  suspectLine_ = ::SuspectLine(SuspectCandidates());
   MarkBusiest();
   // Dropped before the sort: the sort repaints with the new order.
   DropRows();

@@ -25,6 +25,7 @@
 
 #include "resume/pid_list.h"
 #include "resume/suspended_entry.h"
+#include "resume/suspect_line.h"
 #include "resume/suspended_record.h"
 
 class TComponent;
@@ -105,6 +106,8 @@ class TSuspendedTable {
 
   void TakeProcessList(TStringList& processes);
   void MarkBusiest();
+  // Each entry's name, share and private memory, in record order.
+  std::vector<TSuspectCandidate> SuspectCandidates() const;
   void GatherDetails(TSuspendedEntry& entry);
   // Wakes (or ends) one entry through its handle; true when it left the suspended state.
   bool Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess);

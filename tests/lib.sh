@@ -108,9 +108,23 @@ cpu_victim() {
   eval "CPU_VICTIM_$tag=$!"
   wait_until 30 test -s "$WORK/beats/$tag"
 }
+# culprit_victims TRIGGER BURN_MS TAG...: the victims of the culprit scenarios:
+# "late", started first, idles until the file TRIGGER appears and then spins;
+# each TAG burns BURN_MS of CPU time and idles after.
+culprit_victims() {
+  local trigger=$1 burn_ms=$2 tag
+  shift 2
+  cpu_victim late spin-on "$(winpath "$trigger")"
+  for tag in "$@"; do cpu_victim "$tag" burn "$burn_ms"; done
+}
 # victim_state TAG: burning, idle or spinning, as the cpu victim last wrote.
 victim_state() { awk '{ print $3 }' "$WORK/beats/$1" 2>/dev/null; }
 in_state() { [ "$(victim_state "$1")" = "$2" ]; }
+# all_idle TAG...: every one of these cpu victims idles.
+all_idle() {
+  local tag
+  for tag in "$@"; do in_state "$tag" idle || return 1; done
+}
 
 # --- Windows-side tools (need $WINE, $BIN and $WORK) ----------------------
 

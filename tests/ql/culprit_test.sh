@@ -16,10 +16,6 @@ export QUELLON_PROBE_CPU=1
 mkdir -p "$WORK/beats" "$WORK/images"
 SPIN_TRIGGER="$WORK/spin-now"
 
-all_burned() {
-  local tag
-  for tag in "${BURNERS[@]}"; do in_state "$tag" idle || return 1; done
-}
 # take_snapshot: the Windows process ids of the running processes (wintool ps).
 take_snapshot() {
   wintool ps "$(winpath "$WORK/ps.txt")"
@@ -49,9 +45,8 @@ unswept() {
 cpu_of() { sed -n "s/^cpu=$1 //p" "$PROBE_OUT" | tail -1 | tr -d '\r'; }
 
 echo "== victims"
-cpu_victim late spin-on "$(winpath "$SPIN_TRIGGER")"
-for tag in "${BURNERS[@]}"; do cpu_victim "$tag" burn "$BURN_MS"; done
-check "the three burned ${BURN_MS} ms of CPU each and idle now" wait_until 240 all_burned
+culprit_victims "$SPIN_TRIGGER" "$BURN_MS" "${BURNERS[@]}"
+check "the three burned ${BURN_MS} ms of CPU each and idle now" wait_until 240 all_idle "${BURNERS[@]}"
 check "the late one idles" in_state late idle
 
 ql_start

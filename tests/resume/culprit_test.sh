@@ -17,10 +17,6 @@ WINDOW_RGB=0,37,0
 resume_scenario culprit
 SPIN_TRIGGER="$WORK/spin-now"
 
-all_burned() {
-  local tag
-  for tag in "${BURNERS[@]}"; do in_state "$tag" idle || return 1; done
-}
 # cpu_ms TAG: the victim's CPU time as Linux counts it.
 cpu_ms() {
   local pid_var=CPU_VICTIM_$1
@@ -38,9 +34,8 @@ row_pixel() {
 }
 
 echo "== victims and QL"
-cpu_victim late spin-on "$(winpath "$SPIN_TRIGGER")"
-for tag in "${BURNERS[@]}"; do cpu_victim "$tag" burn "$BURN_MS"; done
-check "the three burned ${BURN_MS} ms of CPU each and idle now" wait_until 300 all_burned
+culprit_victims "$SPIN_TRIGGER" "$BURN_MS" "${BURNERS[@]}"
+check "the three burned ${BURN_MS} ms of CPU each and idle now" wait_until 300 all_idle "${BURNERS[@]}"
 check "the late one idles" in_state late idle
 ql_start
 check "QL shows its window" ql_started
