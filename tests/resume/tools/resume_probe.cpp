@@ -275,10 +275,15 @@ int Select(int argc, char** argv) {
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer.At(0)));
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "none") == 0) continue;
+    // An empty or damaged position (a row the caller did not find) must not
+    // read as row 0: the click that follows would act on another process.
+    char* end = nullptr;
+    const long item = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end != 0 || item < 0) return Emit(std::string("bad row '") + argv[i] + "'"), 1;
     lvi.stateMask = LVIS_SELECTED;
     lvi.state = LVIS_SELECTED;
     buffer.Write(0, &lvi, sizeof lvi);
-    SendMessageA(list, LVM_SETITEMSTATE, std::atoi(argv[i]), reinterpret_cast<LPARAM>(buffer.At(0)));
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(buffer.At(0)));
   }
   Emit("selected " + std::to_string(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)));
   return 0;
