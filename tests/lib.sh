@@ -96,17 +96,36 @@ all_still() {
   sleep 1
   [ -n "$before" ] && [ "$(cat "$WORK"/beats/* 2>/dev/null)" = "$before" ]
 }
+# start_beating TAG PROGRAM ARGS...: starts a Wine program that beats into
+# $WORK/beats/TAG (its arguments name that file) and waits for its first beat.
+# Now and then Wine starts a process that never runs its first line; one that
+# has not beaten within 30 s is killed and started once more, with a note.
+# STARTED is its Linux pid (a Wine process is a Linux process, and the
+# launcher's exit status is the program's exit code).
+start_beating() {
+  local tag=$1 attempt
+  shift
+  mkdir -p "$WORK/beats"
+  for attempt in 1 2; do
+    "$WINE" "$@" >"$WORK/$tag.log" 2>&1 </dev/null &
+    STARTED=$!
+    wait_until 30 test -s "$WORK/beats/$tag" && return 0
+    echo "  note  $tag did not beat within 30 s of its start (attempt $attempt)"
+    kill -9 "$STARTED" 2>/dev/null
+    wait "$STARTED" 2>/dev/null
+  done
+  return 1
+}
 # cpu_victim TAG MODE [ARG]: cpu_victim.exe (burns or spins on cue) copied as
 # $WORK/images/TAG.exe, so the process list names it; waits for its first beat.
-# CPU_VICTIM_<TAG> is its Linux pid (a Wine process is a Linux process).
+# CPU_VICTIM_<TAG> is its Linux pid.
 cpu_victim() {
   local tag=$1
   shift
-  mkdir -p "$WORK/images" "$WORK/beats"
+  mkdir -p "$WORK/images"
   cp "$BIN/cpu_victim.exe" "$WORK/images/$tag.exe"
-  "$WINE" "$WORK/images/$tag.exe" "$@" "$(winpath "$WORK/beats/$tag")" >"$WORK/$tag.log" 2>&1 </dev/null &
-  eval "CPU_VICTIM_$tag=$!"
-  wait_until 30 test -s "$WORK/beats/$tag"
+  start_beating "$tag" "$WORK/images/$tag.exe" "$@" "$(winpath "$WORK/beats/$tag")" || return 1
+  eval "CPU_VICTIM_$tag=$STARTED"
 }
 # culprit_victims TRIGGER BURN_MS TAG...: the victims of the culprit scenarios:
 # "late", started first, idles until the file TRIGGER appears and then spins;

@@ -6,11 +6,6 @@
 # shellcheck disable=SC1091
 . "$(dirname "$0")/ql_e2e.sh"
 
-# heartbeat_start TAG: a heartbeat victim beating into $WORK/beats/TAG.
-heartbeat_start() {
-  mkdir -p "$WORK/beats"
-  "$WINE" "$BIN/heartbeat.exe" "$(winpath "$WORK/beats/$1")" >/dev/null 2>&1 </dev/null &
-}
 
 # expect_activation KEYS RUNS: the keys start the probe for the RUNS-th time.
 expect_activation() {
@@ -61,7 +56,7 @@ hotkey_case "DoNotRequireWinKey as an 8-byte value reads as 0" "REG_QWORD 1" ctr
 reg_delete "$SETTINGS_KEY" /v DoNotRequireWinKey
 
 echo "== RESUME.EXE gone at activation: the swept processes are resumed again"
-heartbeat_start victim
+start_beating victim "$BIN/heartbeat.exe" "$(winpath "$WORK/beats/victim")"
 check "victim beats" wait_until 20 beating victim
 mv "$APP/RESUME.EXE" "$APP/RESUME.EXE.away"
 # Hidden first: only the end of an activation (or a show request) shows it again.

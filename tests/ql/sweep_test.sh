@@ -16,9 +16,8 @@ victim() {
   local tag=$1 image="$WORK/images/$2"
   mkdir -p "$(dirname "$image")"
   [ -f "$image" ] || cp "$BIN/heartbeat.exe" "$image"
-  "$WINE" "$image" "$(winpath "$WORK/beats/$tag")" >"$WORK/$tag.log" 2>&1 </dev/null &
-  eval "PID_$tag=$!"
-  wait_until 30 test -s "$WORK/beats/$tag"
+  start_beating "$tag" "$image" "$(winpath "$WORK/beats/$tag")" || return 1
+  eval "PID_$tag=$STARTED"
 }
 counters() { for f in "$WORK"/beats/*; do echo "$(basename "$f") $(cut -d' ' -f1 "$f")"; done; }
 # still_over SECONDS: writes "<tag> moved|still" for every victim over that time.
@@ -47,11 +46,25 @@ victim csrss_old old/csrss.exe.old
 victim svchost svc/svchost.exe
 victim ctfmon ctf/ctfmon.exe
 victim taskmgr2 t2/taskmgr.exe
-for i in $(seq "$EXTRA_VICTIMS"); do
-  "$WINE" "$WORK/images/plain/victim.exe" "$(winpath "$WORK/beats/extra$i")" >/dev/null 2>&1 </dev/null &
-done
+# The extra victims start all at once; one that has not beaten after a minute
+# is one of the rare starts Wine never runs (see start_beating) and is
+# started once more.
+extra_pids=()
+start_extra() {
+  "$WINE" "$WORK/images/plain/victim.exe" "$(winpath "$WORK/beats/extra$1")" >/dev/null 2>&1 </dev/null &
+  extra_pids[$1]=$!
+}
+for i in $(seq "$EXTRA_VICTIMS"); do start_extra "$i"; done
 all_beat() { test "$(find "$WORK/beats" -type f -size +0 | wc -l)" -eq $((EXTRA_VICTIMS + 7)); }
-check "all $((EXTRA_VICTIMS + 7)) victims beat" wait_until 120 all_beat
+if ! wait_until 60 all_beat; then
+  for i in $(seq "$EXTRA_VICTIMS"); do
+    [ -s "$WORK/beats/extra$i" ] && continue
+    echo "  note  extra$i did not beat within a minute of its start; started again"
+    kill -9 "${extra_pids[$i]}" 2>/dev/null
+    start_extra "$i"
+  done
+fi
+check "all $((EXTRA_VICTIMS + 7)) victims beat" wait_until 60 all_beat
 
 ql_start
 check "window shown" wait_until 60 host_window_visible

@@ -26,11 +26,14 @@ shell_state() { echo "$(task_mgr_policy)$(logoff_policy)$(restore_guard)"; }
 
 # start_victim TAG PROGRAM [busy]: a heartbeat victim; VICTIM_<TAG> is its launcher's
 # Linux pid (its exit status is the victim's exit code), WINPID_<TAG> its Windows pid.
+# A victim that never beats is a failed check: what follows would test nothing.
 start_victim() {
   local tag=$1
-  "$WINE" "$BIN/$2" "$(winpath "$WORK/beats/$tag")" ${3:+"$3"} >"$WORK/$tag.log" 2>&1 </dev/null &
-  eval "VICTIM_$tag=$!"
-  wait_until 30 test -s "$WORK/beats/$tag" || return 1
+  if ! start_beating "$tag" "$BIN/$2" "$(winpath "$WORK/beats/$tag")" ${3:+"$3"}; then
+    fail "victim $tag did not start"
+    return 1
+  fi
+  eval "VICTIM_$tag=$STARTED"
   eval "WINPID_$tag=$(cut -d' ' -f1 "$WORK/beats/$tag")"
 }
 # explorer_pids: the Windows pids of Wine's explorer.exe processes.
