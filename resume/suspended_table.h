@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "resume/pid_list.h"
-#include "resume/suspended_entry.h"
 #include "resume/suspect_line.h"
+#include "resume/suspended_entry.h"
 #include "resume/suspended_record.h"
 
 class TComponent;

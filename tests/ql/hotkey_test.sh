@@ -6,7 +6,6 @@
 # shellcheck disable=SC1091
 . "$(dirname "$0")/ql_e2e.sh"
 
-
 # expect_activation KEYS RUNS: the keys start the probe for the RUNS-th time.
 expect_activation() {
   press_until "$1" probe_started "$2" || return 1
