@@ -149,9 +149,20 @@ all_idle() {
 
 # probe COMMAND ARGS...: runs resume_probe (looks at and drives the emergency
 # window, the registry and processes from inside Wine) and prints what it wrote.
+# The probe writes its file on every road through it, so a probe that ended
+# without one never ran through (Wine now and then loses a process it starts):
+# it is asked once more, with a note; one that hung until the timeout is not.
+# Wine's messages of the last run of each command are in $WORK/probe-COMMAND.err.
 probe() {
-  local out="$WORK/probe-$1.txt"
-  rm -f "$out"
-  timeout 60 "$WINE" "$BIN/resume_probe.exe" "$1" "$(winpath "$out")" "${@:2}" >/dev/null 2>&1 </dev/null
+  local out="$WORK/probe-$1.txt" attempt status
+  for attempt in 1 2; do
+    rm -f "$out"
+    timeout 60 "$WINE" "$BIN/resume_probe.exe" "$1" "$(winpath "$out")" "${@:2}" \
+      >/dev/null 2>"$WORK/probe-$1.err" </dev/null
+    status=$?
+    if [ -e "$out" ] || [ "$status" = 124 ] || [ "$attempt" = 2 ]; then break; fi
+    echo "  note  probe $1 ended ($status) without writing its file; asked once more." \
+      "Wine said: $(tail -n 5 "$WORK/probe-$1.err" | tr -d '\r' | tr '\n' ' ')" >&2
+  done
   tr -d '\r' <"$out" 2>/dev/null
 }
