@@ -4,7 +4,7 @@
 //   cpu_victim.exe spin BEAT          spins for good
 // Like heartbeat.exe it proves it runs: about every 100 ms it writes
 // "<beat> <tick ms> <state>" (fixed width; state "burning", "idle" or
-// "spinning") over the start of BEAT, which is never truncated.
+// "spinning") into its beat file BEAT.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,10 +16,8 @@ namespace {
 
 class TBeat {
  public:
-  explicit TBeat(const std::wstring& path)
-      : file_(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  bool Open() const { return file_ != INVALID_HANDLE_VALUE; }
+  explicit TBeat(const std::wstring& path) : file_(path) {}
+  bool Open() const { return file_.Open(); }
   // Writes the next beat when ~100 ms have passed since the last one (or force).
   void Beat(const char* state, bool force = false) {
     ULONGLONG now = ::GetTickCount64();
@@ -27,13 +25,11 @@ class TBeat {
     last_ = now;
     char line[64];
     int length = std::snprintf(line, sizeof(line), "%010llu %020llu %-8s\n", ++beat_, now, state);
-    OVERLAPPED atStart = {};
-    DWORD written = 0;
-    ::WriteFile(file_, line, static_cast<DWORD>(length), &written, &atStart);
+    file_.Write(line, length);
   }
 
  private:
-  HANDLE file_;
+  tools::TBeatFile file_;
   unsigned long long beat_ = 0;
   ULONGLONG last_ = 0;
 };

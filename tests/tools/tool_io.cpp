@@ -47,4 +47,19 @@ bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool repl
 
 unsigned long long ParseNumber(const std::wstring& text) { return std::wcstoull(text.c_str(), nullptr, 0); }
 
+TBeatFile::TBeatFile(const std::wstring& path)
+    : file_(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+TBeatFile::~TBeatFile() {
+  if (Open()) ::CloseHandle(file_);
+}
+
+void TBeatFile::Write(const char* line, int length) {
+  if (!Open() || length <= 0) return;
+  OVERLAPPED atStart = {};
+  DWORD written = 0;
+  ::WriteFile(file_, line, static_cast<DWORD>(length), &written, &atStart);
+}
+
 }  // namespace tools

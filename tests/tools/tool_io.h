@@ -24,4 +24,22 @@ bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool repl
 // Parses a decimal or 0x-prefixed hexadecimal number; 0 when it is none.
 unsigned long long ParseNumber(const std::wstring& text);
 
+// A victim's beat file: created empty once, then each beat is written over its
+// start and the file is never truncated again. Beats of a fixed width leave a
+// whole line there whenever the victim is suspended, so a reader on the other
+// side never sees the file empty or half long.
+class TBeatFile {
+ public:
+  explicit TBeatFile(const std::wstring& path);
+  ~TBeatFile();
+  TBeatFile(const TBeatFile&) = delete;
+  TBeatFile& operator=(const TBeatFile&) = delete;
+
+  bool Open() const { return file_ != INVALID_HANDLE_VALUE; }
+  void Write(const char* line, int length);
+
+ private:
+  HANDLE file_;
+};
+
 }  // namespace tools
