@@ -4,6 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "base/folder_text.h"
+#include "base/system_library.h"
 #include "base/unique_handle.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // must not load a library named there.
 const wchar_t kRegistrationKey[] =
     L"Software\\Classes\\CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32";
-const wchar_t kControlFile[] = L"\\hhctrl.ocx";
+const wchar_t kControlFile[] = L"hhctrl.ocx";
 const wchar_t kSystemRoot[] = L"%SystemRoot%";
 constexpr std::size_t kSystemRootLength = sizeof(kSystemRoot) / sizeof(kSystemRoot[0]) - 1;
 constexpr std::size_t kPathCapacity = MAX_PATH + 1;
@@ -57,17 +58,11 @@ bool FindHelpControl(wchar_t (&path)[MAX_PATH + 1]) {
   if (RegisteredControl(path) && FolderTextInto(::GetWindowsDirectoryW, windows) &&
       ExpandSystemRootPrefix(path, kPathCapacity, windows) && IsFile(path))
     return true;
-  wchar_t system[kPathCapacity] = {};
-  if (!FolderTextInto(::GetSystemDirectoryW, system)) return false;
-  const std::size_t length = std::wcslen(system);
-  if (length + std::wcslen(kControlFile) + 1 > kPathCapacity) return false;
-  std::wmemcpy(path, system, length);
-  std::wmemcpy(path + length, kControlFile, std::wcslen(kControlFile) + 1);
-  return true;
+  return SystemLibraryPath(kControlFile, path);
 }
 
 HMODULE LoadHelpControlLibrary() {
   wchar_t path[kPathCapacity] = {};
   if (!FindHelpControl(path) || !IsFile(path)) return nullptr;
-  return ::LoadLibraryW(path);
+  return LoadLibraryByFullPath(path);
 }

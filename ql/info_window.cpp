@@ -1,13 +1,12 @@
 #include "ql/info_window.h"
 
-#include <uxtheme.h>
-
 #include "ql/activation_hotkey.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
 #include "ql/resource.h"
 #include "ql/tray_icon.h"
 #include "ql/window_placement.h"
+#include "ql/window_theme.h"
 
 namespace ql {
 
@@ -30,7 +29,7 @@ HWND CreateButton(HWND window, HINSTANCE instance, const wchar_t* text, int id, 
   HWND button =
       ::CreateWindowExW(0, L"BUTTON", text, WS_CHILD, left, top, kButtonWidth, kButtonHeight, window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  ::SetWindowTheme(button, L"explorer.exe", nullptr);
+  ApplyExplorerTheme(button);
   if (ButtonFont) ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont.Get()), TRUE);
   return button;
 }
@@ -61,7 +60,7 @@ HWND CreateInfoWindow(HINSTANCE instance, const wchar_t* className, const wchar_
                                   CW_USEDEFAULT, kWindowSize, kWindowSize, ::GetDesktopWindow(), nullptr,
                                   instance, nullptr);
   if (window == nullptr) return nullptr;
-  ::SetWindowTheme(window, L"explorer.exe", nullptr);
+  ApplyExplorerTheme(window);
   InfoWindow = window;
   ListenToHotkeyWarning(ShowHotkeyWarning);
   StoreHostWindow(window);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "base/contract.h"
+#include "base/system_library.h"
 #include "ql/activation_hotkey.h"
 #include "ql/handles.h"
 #include "ql/host_paths.h"
@@ -36,6 +37,8 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+  // Before anything loads a library: QL runs elevated from a folder a user may write.
+  RestrictDllSearchToSystemFolder();
   UniqueHandle instanceMutex(::CreateMutexW(nullptr, TRUE, quellon::kHostMutexNameW));
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
     NotifyRunningHost();

@@ -4,9 +4,12 @@
 #include <windows.h>
 
 #include "base/contract.h"
+#include "base/system_library.h"
 #include "resume/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything loads a library: resume runs with QL's rights.
+  RestrictDllSearchToSystemFolder();
   try {
     TResumeUnits units;
     return static_cast<int>(RunResume(GetCommandLineA()));

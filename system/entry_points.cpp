@@ -1,8 +1,9 @@
 #include "system/entry_points.h"
 
-#include <string>
+#include <cstddef>
 #include <vector>
 
+#include "base/system_library.h"
 #include "base/unique_handle.h"
 
 namespace {
@@ -19,9 +20,19 @@ std::vector<TModule>& LoadedLibraries() {
 }  // namespace
 
 FARPROC SystemEntryResolver(const char* module, const char* name) {
-  HMODULE handle = GetModuleHandleA(module);
+  // Module names are plain ASCII.
+  wchar_t wideModule[MAX_PATH + 1] = {};
+  for (std::size_t i = 0; module[i] != '\0'; ++i) {
+    if (i == MAX_PATH) return nullptr;
+    wideModule[i] = static_cast<unsigned char>(module[i]);
+  }
+  wchar_t path[MAX_PATH + 1] = {};
+  if (!SystemLibraryPath(wideModule, path)) return nullptr;
+  // Only the system folder's copy counts, also when a module of that name was
+  // loaded from elsewhere before.
+  HMODULE handle = GetModuleHandleW(path);
   if (handle == nullptr) {
-    TModule loaded(LoadLibraryA(module));
+    TModule loaded(LoadLibraryByFullPath(path));
     if (!loaded) return nullptr;
     handle = loaded.Get();
     LoadedLibraries().push_back(std::move(loaded));

@@ -9,8 +9,9 @@
 // Finds `name` in the library `module` (e.g. "kernel32", "psapi.dll"); null when missing.
 using TEntryResolver = FARPROC (*)(const char* module, const char* name);
 
-// The system's binding: the loaded module, else the library loaded once for
-// the rest of the process (psapi.dll). Null when either is missing.
+// The system's binding: the module of that name in the system folder (an
+// already loaded one, else loaded once for the rest of the process), never a
+// copy of that name from anywhere else. Null when either is missing.
 FARPROC SystemEntryResolver(const char* module, const char* name);
 
 // Installs `resolver` (null restores the system's); returns the previous one.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "system/version_calls.h"
+
 namespace {
 
 // The language blocks tried after the file's own first translation.
@@ -19,7 +21,7 @@ std::string StringValue(const std::vector<char>& data, const std::string& block,
   std::string query = "\\StringFileInfo\\" + block + "\\" + name;
   char* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
+  if (!VersionCalls().verQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
       value == nullptr)
     return {};
   // The length counts the terminator on some systems and not on others.
@@ -30,15 +32,15 @@ bool HasBlock(const std::vector<char>& data, const std::string& block) {
   std::string query = "\\StringFileInfo\\" + block;
   void* value = nullptr;
   UINT length = 0;
-  return VerQueryValueA(data.data(), query.c_str(), &value, &length) && value != nullptr;
+  return VersionCalls().verQueryValueA(data.data(), query.c_str(), &value, &length) && value != nullptr;
 }
 
 // The string table to read: the first translation listed, then the usual English blocks.
 std::string ChooseBlock(const std::vector<char>& data) {
   TTranslation* translations = nullptr;
   UINT length = 0;
-  if (VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
-                     &length) &&
+  if (VersionCalls().verQueryValueA(data.data(), "\\VarFileInfo\\Translation",
+                                    reinterpret_cast<void**>(&translations), &length) &&
       translations != nullptr && length >= sizeof(TTranslation)) {
     char block[16];
     std::snprintf(block, sizeof block, "%04X%04X", translations[0].language, translations[0].codePage);
@@ -52,12 +54,13 @@ std::string ChooseBlock(const std::vector<char>& data) {
 }  // namespace
 
 bool ReadFileVersionStrings(const std::string& path, TFileVersionStrings& strings) {
-  if (path.empty()) return false;
+  const TVersionCalls& calls = VersionCalls();
+  if (path.empty() || !calls.Complete()) return false;
   DWORD handle = 0;
-  DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+  DWORD size = calls.getFileVersionInfoSizeA(path.c_str(), &handle);
   if (size == 0) return false;
   std::vector<char> data(size);
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return false;
+  if (!calls.getFileVersionInfoA(path.c_str(), 0, size, data.data())) return false;
   std::string block = ChooseBlock(data);
   TFileVersionStrings read;
   if (!block.empty()) {

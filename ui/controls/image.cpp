@@ -24,10 +24,12 @@ void TImage::Paint(HDC dc) {
   HDC source = memory.Get();
   TSelectedObject picture(source, picture_.Get());
   if (transparent_) {
-    // The picture's bottom-left pixel gives its transparent colour.
+    // The picture's bottom-left pixel gives its transparent colour. gdi32's own
+    // export: msimg32.dll, whose TransparentBlt forwards here, is not among the
+    // DLLs Windows always takes from its own folder.
     COLORREF transparentColor = GetPixel(source, 0, info.bmHeight - 1);
-    TransparentBlt(dc, Left(), Top(), info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
-                   transparentColor);
+    GdiTransparentBlt(dc, Left(), Top(), info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth,
+                      info.bmHeight, transparentColor);
   } else {
     BitBlt(dc, Left(), Top(), info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
   }
