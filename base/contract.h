@@ -61,9 +61,4 @@ enum TResumeExitStatus : unsigned long {
 // QL's own value for "resume could not be started"; no status of resume uses it.
 inline constexpr unsigned long kResumeNotStarted = 0x514C52FF;
 
-// True for an exit code that resume wrote on purpose.
-inline constexpr bool IsResumeStatus(unsigned long exitCode) {
-  return exitCode >= ResumeDone && exitCode <= ResumeProcessesLeft;
-}
-
 }  // namespace quellon

@@ -9,7 +9,6 @@
 #include "ql/desktop_start.h"
 #include "ql/handles.h"
 #include "ql/host_paths.h"
-#include "ql/resume_outcome.h"
 #include "ql/resume_recovery.h"
 #include "ql/resume_watchdog.h"
 #include "ql/watch_priority.h"
@@ -61,7 +60,7 @@ void RunActivation(HWND window) {
     status = RunResumeOnPrivateDesktop(userDesktop, privateDesktop.Get(), commandLine);
   }
   // Nothing may stay frozen or locked down because resume is missing, broken, killed or hung.
-  RecoverAfterResume(OutcomeOf(status), swept, userDesktop);
+  RecoverAfterResume(status, swept, userDesktop);
 
   RegisterActivationHotkey(window);
 }  // the swept processes' handles close here

@@ -9,14 +9,8 @@
 
 namespace ql {
 
-struct ResumeOutcome {
-  // Wake every swept process that is still running, through QL's handles.
-  bool wakeSwept;
-  // Run "RESUME.EXE /restore" when the guard "NeedRestoreShellOptions" reads 1.
-  bool restoreWhenGuarded;
-};
-
-// The reaction to resume's exit code: a pure table, no system call.
-ResumeOutcome OutcomeOf(DWORD exitCode);
+// True when resume's exit code says it took care of every process it was
+// handed and put the shell back: QL has nothing to recover. A pure test, no system call.
+bool ResumeTookCareOfAll(DWORD exitCode);
 
 }  // namespace ql

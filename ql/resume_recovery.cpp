@@ -54,9 +54,10 @@ bool RunShellRestore(HDESK userDesktop) {
   return true;
 }
 
-void RecoverAfterResume(const ResumeOutcome& outcome, const SweptProcesses& swept, HDESK userDesktop) {
-  if (outcome.wakeSwept) swept.WakeAll(NtResumeProcess);
-  if (outcome.restoreWhenGuarded && ShellRestorePending()) RunShellRestore(userDesktop);
+void RecoverAfterResume(DWORD exitCode, const SweptProcesses& swept, HDESK userDesktop) {
+  if (ResumeTookCareOfAll(exitCode)) return;
+  swept.WakeAll(NtResumeProcess);
+  if (ShellRestorePending()) RunShellRestore(userDesktop);
 }
 
 }  // namespace ql

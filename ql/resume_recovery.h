@@ -18,9 +18,10 @@ bool ShellRestorePending();
 // kShellRestoreWaitMs; returns false when it could not be started.
 bool RunShellRestore(HDESK userDesktop);
 
-// Carries out the outcome: wakes the swept processes that are still running,
-// then runs the restore when the guard says so. In this order: a program
-// started on the user's desktop waits for that desktop's (swept) shell.
-void RecoverAfterResume(const ResumeOutcome& outcome, const SweptProcesses& swept, HDESK userDesktop);
+// Unless resume's exit code says it took care of everything: wakes the swept
+// processes that are still running, then runs the restore when the guard says
+// so. In this order: a program started on the user's desktop waits for that
+// desktop's (swept) shell.
+void RecoverAfterResume(DWORD exitCode, const SweptProcesses& swept, HDESK userDesktop);
 
 }  // namespace ql

@@ -1,10 +1,11 @@
 // What QL does by resume's exit code: only ResumeDone leaves nothing to do;
 // every other status, and whatever an outside end leaves, makes QL wake the
 // swept processes and put the shell back when the guard says so.
+#include "ql/resume_outcome.h"
+
 #include <gtest/gtest.h>
 
 #include "base/contract.h"
-#include "ql/resume_outcome.h"
 #include "ql/resume_watch_timing.h"
 
 namespace {
@@ -30,12 +31,7 @@ TEST(ResumeOutcome, OnlyDoneLeavesNothingToDo) {
       {"just below the statuses", quellon::ResumeDone - 1, true},
       {"just above the statuses", quellon::ResumeProcessesLeft + 1, true},
   };
-  for (const auto& c : cases) {
-    ql::ResumeOutcome outcome = ql::OutcomeOf(c.exitCode);
-    EXPECT_EQ(outcome.wakeSwept, c.wake) << c.what;
-    // Whatever leaves processes to wake may also have left the shell locked down.
-    EXPECT_EQ(outcome.restoreWhenGuarded, c.wake) << c.what;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ql::ResumeTookCareOfAll(c.exitCode), !c.wake) << c.what;
 }
 
 }  // namespace
