@@ -17,9 +17,9 @@ struct TProcessFigures {
   std::uint64_t creationTime = 0;  // FILETIME value; 0 for the system's own entries
   std::uint64_t kernelTime = 0;
   std::uint64_t userTime = 0;
-  std::uint64_t workingSetSize = 0;  // bytes ("Mem usage")
-  std::uint64_t pagefileUsage = 0;   // bytes ("VM size": committed private memory)
-  std::uint64_t privateBytes = 0;    // bytes (the process's own memory)
+  std::uint64_t workingSetSize = 0;  // bytes: the working set (resume's "VM size" column)
+  std::uint64_t pagefileUsage = 0;   // bytes: the private commit (resume's "Mem usage" column)
+  std::uint64_t privateBytes = 0;    // bytes: the process's own memory (resume's memory suspect)
   // The image name as the system reports it (no path), not null-terminated; may be empty.
   const wchar_t* imageName = nullptr;
   std::size_t imageNameLength = 0;

@@ -6,6 +6,7 @@ if(NOT TARGET quellon_resume_core)
     ${CMAKE_SOURCE_DIR}/resume/pid_list.cpp
     ${CMAKE_SOURCE_DIR}/resume/row_text.cpp
     ${CMAKE_SOURCE_DIR}/resume/suspect_line.cpp
-    ${CMAKE_SOURCE_DIR}/resume/suspended_record.cpp)
+    ${CMAKE_SOURCE_DIR}/resume/suspect_order.cpp
+    ${CMAKE_SOURCE_DIR}/resume/suspended_columns.cpp)
   target_include_directories(quellon_resume_core PUBLIC ${CMAKE_SOURCE_DIR})
 endif()

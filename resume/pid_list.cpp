@@ -43,7 +43,8 @@ TActivationItem ItemOf(std::string_view item) {
   TActivationItem process;
   process.pid = DecimalOrDefault(item.substr(0, separator), 0);
   // A figure belongs to a readable id only.
-  if (separator != std::string_view::npos && process.pid != 0) process.share = ShareOf(item.substr(separator + 1));
+  if (separator != std::string_view::npos && process.pid != 0)
+    process.share = ShareOf(item.substr(separator + 1));
   return process;
 }
 
@@ -62,7 +63,9 @@ std::vector<TActivationItem> ParseProcessList(std::string_view argument) {
   return processes;
 }
 
-std::vector<std::int32_t> ParsePidList(std::string_view argument) { return IdsOf(ParseProcessList(argument)); }
+std::vector<std::int32_t> ParsePidList(std::string_view argument) {
+  return IdsOf(ParseProcessList(argument));
+}
 
 std::vector<std::int32_t> IdsOf(const std::vector<TActivationItem>& items) {
   std::vector<std::int32_t> pids;
@@ -74,10 +77,4 @@ std::vector<TActivationItem> ItemsOf(const std::vector<std::int32_t>& pids) {
   std::vector<TActivationItem> items;
   for (std::int32_t pid : pids) items.push_back({pid, std::nullopt});
   return items;
-}
-
-bool AnyShareGiven(const std::vector<TActivationItem>& processes) {
-  for (const auto& process : processes)
-    if (process.share) return true;
-  return false;
 }

@@ -31,8 +31,5 @@ std::vector<std::int32_t> IdsOf(const std::vector<TActivationItem>& items);
 // Items of plain ids, without figures.
 std::vector<TActivationItem> ItemsOf(const std::vector<std::int32_t>& pids);
 
-// True when at least one item carries a share: QL measured the processes.
-bool AnyShareGiven(const std::vector<TActivationItem>& processes);
-
 // A decimal integer with an optional sign that fits 32 bits; `fallback` otherwise.
 std::int32_t DecimalOrDefault(std::string_view text, std::int32_t fallback);

@@ -13,7 +13,7 @@
 #include "base/process_reading.h"
 #include "base/unique_handle.h"
 #include "core/string_list.h"
-#include "resume/suspended_record.h"
+#include "resume/process_facts.h"
 #include "system/processes.h"
 
 class TProcessSystem {

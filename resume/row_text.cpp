@@ -38,12 +38,16 @@ std::string UpperHex(std::uint64_t value, int width) {
   return text;
 }
 
+int WholePercent(int share) { return (share + 50) / 100; }
+
 std::string ShareText(std::optional<int> share) {
   if (!share) return {};
-  return std::to_string((*share + 50) / 100) + " %";
+  return std::to_string(WholePercent(*share)) + " %";
 }
 
-std::string ShareSortKey(std::optional<int> share) { return share ? UpperHex(static_cast<std::uint64_t>(*share), 4) : ""; }
+std::string ShareSortKey(std::optional<int> share) {
+  return share ? UpperHex(static_cast<std::uint64_t>(*share), 4) : "";
+}
 
 std::string GroupedDecimal(std::uint64_t value) {
   std::string digits = std::to_string(value);

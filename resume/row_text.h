@@ -21,8 +21,10 @@ std::string KiloText(std::uint64_t kibibytes);
 // Upper-case hexadecimal of `value`, "0"-padded to at least `width` digits.
 std::string UpperHex(std::uint64_t value, int width);
 
-// A share of all processors (hundredths of a percent) as whole percent, rounded
-// half up: "97 %", "0 %"; "" when no figure came.
+// A share of all processors (hundredths of a percent) in whole percent, rounded half up.
+int WholePercent(int share);
+
+// The share in whole percent: "97 %", "0 %"; "" when no figure came.
 std::string ShareText(std::optional<int> share);
 
 // The share as the store keeps it for sorting: 4 upper-case hexadecimal digits

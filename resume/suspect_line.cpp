@@ -10,44 +10,48 @@ std::uint64_t WholeMegabytes(std::uint64_t bytes) {
   return megabytes == 0 ? 1 : megabytes;
 }
 
+std::string NameOf(const TProcessFacts& facts) { return ExtractFileName(facts.details.path); }
+
 }  // namespace
 
-int BusiestCandidate(const std::vector<TSuspectCandidate>& candidates) {
+int BusiestProcess(const std::vector<TProcessFacts>& facts) {
   int busiest = -1;
-  for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
-    const auto& share = candidates[static_cast<std::size_t>(i)].share;
-    if (share && (busiest < 0 || *share > *candidates[static_cast<std::size_t>(busiest)].share)) busiest = i;
+  for (int i = 0; i < static_cast<int>(facts.size()); ++i) {
+    const auto& share = facts[static_cast<std::size_t>(i)].share;
+    if (share && (busiest < 0 || *share > *facts[static_cast<std::size_t>(busiest)].share)) busiest = i;
   }
   return busiest;
 }
 
-int LargestCandidate(const std::vector<TSuspectCandidate>& candidates) {
+int LargestProcess(const std::vector<TProcessFacts>& facts) {
   int largest = -1;
   std::uint64_t most = 0;
-  for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
-    const auto& bytes = candidates[static_cast<std::size_t>(i)].privateBytes;
-    if (bytes && *bytes > most) {
+  for (int i = 0; i < static_cast<int>(facts.size()); ++i) {
+    const std::uint64_t bytes = facts[static_cast<std::size_t>(i)].details.privateBytes;
+    if (bytes > most) {
       largest = i;
-      most = *bytes;
+      most = bytes;
     }
   }
   return largest;
 }
 
-std::string SuspectLine(const std::vector<TSuspectCandidate>& candidates) {
-  const int busiest = BusiestCandidate(candidates);
+std::string SuspectLine(const std::vector<TProcessFacts>& facts) {
+  const int busiest = BusiestProcess(facts);
   if (busiest < 0) return {};
-  const TSuspectCandidate& cpu = candidates[static_cast<std::size_t>(busiest)];
+  const TProcessFacts& cpu = facts[static_cast<std::size_t>(busiest)];
   std::string line;
   // A share that rounds to 0 % accuses nobody.
-  if (ShareText(cpu.share) == "0 %")
+  if (WholePercent(*cpu.share) == 0)
     line = "No listed process was busy when Quellon stopped everything.";
   else
-    line = cpu.name + " was using " + ShareText(cpu.share) + " of the processors when Quellon stopped everything.";
-  const int largest = LargestCandidate(candidates);
+    line = NameOf(cpu) + " was using " + ShareText(cpu.share) +
+           " of the processors when Quellon stopped everything.";
+  const int largest = LargestProcess(facts);
   if (largest >= 0) {
-    const TSuspectCandidate& memory = candidates[static_cast<std::size_t>(largest)];
-    line += " Memory: " + memory.name + " holds " + GroupedDecimal(WholeMegabytes(*memory.privateBytes)) + " MB.";
+    const TProcessFacts& memory = facts[static_cast<std::size_t>(largest)];
+    line += " Memory: " + NameOf(memory) + " holds " +
+            GroupedDecimal(WholeMegabytes(memory.details.privateBytes)) + " MB.";
   }
   return line;
 }

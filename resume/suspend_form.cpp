@@ -10,7 +10,6 @@
 #include "resume/resource.h"
 #include "resume/safe_closing.h"
 #include "resume/shell_policies.h"
-#include "resume/suspended_record.h"
 #include "resume/suspended_table.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
@@ -99,9 +98,8 @@ TSuspendForm::TSuspendForm(TComponent* owner, std::vector<TActivationItem> items
       safeClosing_ = ownSafeClosing_.get();
     }
     CreateControls();
-    table_ = std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(items), system, safeClosing);
-    dataSuspended = table_->Data();
-    dataViewSuspended = table_->View();
+    table_ =
+        std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(items), system, safeClosing_);
     BindEvents();
   } catch (...) {
     SuspendForm = nullptr;  // no destructor runs for a form that was never made
@@ -116,7 +114,8 @@ TSuspendForm::TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& p
                            TSafeClosing* safeClosing)
     : TSuspendForm(owner, ItemsOf(pids), system, safeClosing) {}
 
-TSuspendForm::TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TSafeClosing* safeClosing)
+TSuspendForm::TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids,
+                           TSafeClosing* safeClosing)
     : TSuspendForm(owner, ItemsOf(pids), Win32ProcessSystem(), safeClosing) {}
 
 TSuspendForm::~TSuspendForm() {
@@ -139,8 +138,7 @@ void TSuspendForm::BindEvents() {
   ListViewSuspended->OnCustomDrawItem = [this](TObject* sender, int itemIndex, TListItemLook& look) {
     ListViewSuspendedCustomDrawItem(sender, itemIndex, look);
   };
-  dataViewSuspended->OnShowItem = [this](TObject* sender, TListItem& item, TMokDbView* view,
-                                         int recordIndex) {
+  table_->View()->OnShowItem = [this](TObject* sender, TListItem& item, TMokDbView* view, int recordIndex) {
     dataViewSuspendedShowItem(sender, item, view, recordIndex);
   };
 }

@@ -25,7 +25,6 @@ class TListItem;
 struct TListItemLook;
 class TListView;
 class TMemo;
-class TMokDb;
 class TMokDbView;
 class TMokFileIcons;
 class TPanel;
@@ -94,11 +93,10 @@ class TSuspendForm : public TForm {
   TButton* ButtonTerminate = nullptr;
   TButton* ButtonResume = nullptr;
   TButton* ButtonExit = nullptr;
-  // Non-visual parts. The store and its binding belong to the table: change them
-  // through it, since its drawn rows are dropped only on the changes it makes.
+  // Non-visual parts. The store and its binding ("dataSuspended",
+  // "dataViewSuspended") belong to the table: change them through it, since its
+  // drawn rows are dropped only on the changes it makes.
   TImageList* ImageListIcons = nullptr;
-  TMokDb* dataSuspended = nullptr;
-  TMokDbView* dataViewSuspended = nullptr;
 
   TSuspendedTable& Table() const { return *table_; }
   TWindowPhase Phase() const { return phase_; }

@@ -5,6 +5,7 @@
 
 #include "resume/resource.h"
 #include "resume/suspend_form.h"
+#include "resume/suspended_columns.h"
 #include "ui/controls/bevel.h"
 #include "ui/controls/button.h"
 #include "ui/controls/image.h"
@@ -47,13 +48,12 @@ TButtonArgs Button(const char* name, const char* caption, TBounds bounds, TFontS
   return TButtonArgs{std::move(control), caption, true};
 }
 
-std::vector<TListColumnArgs> SuspendedColumns() {
-  return {{"Process", 130, taLeftJustify},     {"CPU now", 64, taRightJustify},
-          {"Product", 160, taLeftJustify},
-          {"State", 88, taLeftJustify},        {"CPU time", 88, taLeftJustify},
-          {"Mem usage", 88, taRightJustify},   {"VM size", 88, taRightJustify},
-          {"Description", 150, taLeftJustify}, {"Company", 150, taLeftJustify},
-          {"PID", 50, taLeftJustify},          {"Path", 180, taLeftJustify}};
+std::vector<TListColumnArgs> ListColumns() {
+  std::vector<TListColumnArgs> columns;
+  for (const TSuspendedColumn& column : SuspendedColumns())
+    columns.push_back({column.caption, column.width,
+                       column.alignment == TColumnAlignment::Right ? taRightJustify : taLeftJustify});
+  return columns;
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void TSuspendForm::CreateControls() {
   list.control = Docked("ListViewSuspended", "PanelListView", alClient, {4, 4, 643, 141});
   list.control.font = Tahoma(-11, true, clWhite);
   list.control.color = DesignColor;
-  list.columns = SuspendedColumns();
+  list.columns = ListColumns();
   list.ownerData = true;
   list.multiSelect = true;
   list.rowSelect = true;

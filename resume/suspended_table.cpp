@@ -7,6 +7,8 @@
 #include "core/string_list.h"
 #include "resume/process_system.h"
 #include "resume/safe_closing.h"
+#include "resume/suspect_line.h"
+#include "resume/suspect_order.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/file_icons.h"
@@ -29,8 +31,8 @@ TStringList FieldList(const std::vector<std::string>& fields) {
 
 TSuspendedEntry EntryOf(std::uint32_t pid, TListedProcess listed) {
   TSuspendedEntry entry;
-  entry.processId = pid;
-  entry.creationTime = listed.creationTime;
+  entry.facts.processId = pid;
+  entry.facts.creationTime = listed.creationTime;
   entry.process = std::move(listed.process);
   return entry;
 }
@@ -40,7 +42,6 @@ TSuspendedEntry EntryOf(std::uint32_t pid, TListedProcess listed) {
 TSuspendedTable::TSuspendedTable(TComponent* owner, TListView* list, std::vector<TActivationItem> items,
                                  TProcessSystem& system, TSafeClosing* safeClosing)
     : list_(list), items_(std::move(items)), system_(system), safeClosing_(safeClosing) {
-  figuresCame_ = AnyShareGiven(items_);
   data_ = new TMokDb(owner);
   data_->SetName("dataSuspended");
   data_->SetInterlocked(true);
@@ -79,24 +80,24 @@ void TSuspendedTable::TakeProcessList(TStringList& processes) {
 }
 
 void TSuspendedTable::GatherDetails(TSuspendedEntry& entry) {
-  system_.ReadVersionStrings(entry.details.path, entry.details.product, entry.details.company,
-                             entry.details.description);
+  TProcessDetails& details = entry.facts.details;
+  system_.ReadVersionStrings(details.path, details.product, details.company, details.description);
   // The handle's own query is the fallback: under Wine it reads almost no CPU
   // time, and a process that refused the handle has none.
-  if (!system_.ReadFigures(entry.processId, entry.creationTime, entry.details))
-    system_.ReadUsage(entry.process.Get(), entry.details);
+  if (!system_.ReadFigures(entry.facts.processId, entry.facts.creationTime, details))
+    system_.ReadUsage(entry.process.Get(), details);
   // Found now, while loading: drawing a row only reads the index.
-  entry.iconIndex = icons_ ? icons_->IconForProcessPath(entry.details.path) : -1;
+  entry.iconIndex = icons_ ? icons_->IconForProcessPath(details.path) : -1;
 }
 
-std::vector<TSuspectCandidate> TSuspendedTable::SuspectCandidates() const {
-  std::vector<TSuspectCandidate> candidates;
-  for (const auto& entry : entries_)
-    candidates.push_back({ExtractFileName(entry.details.path), entry.share, entry.details.privateBytes});
-  return candidates;
+std::vector<TProcessFacts> TSuspendedTable::FactsInRecordOrder() const {
+  std::vector<TProcessFacts> facts;
+  facts.reserve(entries_.size());
+  for (const auto& entry : entries_) facts.push_back(entry.facts);
+  return facts;
 }
 
-void TSuspendedTable::MarkBusiest() { markedRecord_ = BusiestCandidate(SuspectCandidates()); }
+void TSuspendedTable::MarkStrongest() { markedRecord_ = MarkedSuspect(FactsInRecordOrder()); }
 
 bool TSuspendedTable::IsMarkedItem(int itemIndex) const {
   return markedRecord_ >= 0 && itemIndex >= 0 && itemIndex < RecordCount() &&
@@ -122,8 +123,8 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
     const int listEntry = FindProcessEntry(processes, pid);
     if (listEntry >= 0) {
       found.push_back(EntryOf(id, std::move(listed)));
-      found.back().details.path = processes[listEntry];
-      found.back().share = item.share;
+      found.back().facts.details.path = processes[listEntry];
+      found.back().facts.share = item.share;
     } else if (listed.process && !system_.HasEnded(listed.process.Get())) {
       // Still suspended, yet not in the list: woken at the close, and the window says so.
       unlisted_.push_back(EntryOf(id, std::move(listed)));
@@ -135,22 +136,32 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
     if (onFirstFound) onFirstFound();
     if (keepAnswering) keepAnswering();
   }
-  entries_.reserve(found.size());
   // One reading for every row: the same moment for all of them, and no handle needed.
   system_.TakeReading();
   for (auto& entry : found) {
     GatherDetails(entry);
-    TStringList fields = FieldList(BuildSuspendedRecord(entry.processId, entry.state, entry.details, entry.share));
-    view_->AddRecord(fields);
-    entries_.push_back(std::move(entry));  // room was reserved: record and entry stay paired
     if (keepAnswering) keepAnswering();
   }
   system_.DropReading();
-  suspectLine_ = ::SuspectLine(SuspectCandidates());
-  MarkBusiest();
+  // Each record carries its rank in the suspects' order, which the binding sorts by.
+  std::vector<TProcessFacts> facts;
+  facts.reserve(found.size());
+  for (const auto& entry : found) facts.push_back(entry.facts);
+  std::vector<int> rank(found.size());
+  const std::vector<int> order = SuspectOrder(facts);
+  for (std::size_t place = 0; place < order.size(); ++place)
+    rank[static_cast<std::size_t>(order[place])] = static_cast<int>(place);
+  entries_.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    TStringList fields = FieldList(BuildSuspendedRecord(found[i].facts, rank[i]));
+    view_->AddRecord(fields);
+    entries_.push_back(std::move(found[i]));  // room was reserved: record and entry stay paired
+  }
+  suspectLine_ = ::SuspectLine(facts);
+  MarkStrongest();
   // Dropped before the sort: the sort repaints with the new order.
   DropRows();
-  view_->SortBy(figuresCame_ ? FieldCpuNow : FieldCpuTime, false);
+  view_->SortBy(SuspectOrderColumn(), true);
   view_->UpdateView(true, false);
 }
 
@@ -158,15 +169,15 @@ bool TSuspendedTable::Act(TSuspendedEntry& entry, bool resumeProcess, bool termi
   HANDLE process = entry.process.Get();
   if (terminateProcess) {
     if (!system_.Terminate(process)) return false;
-    entry.state = StateTerminated;
-    if (safeClosing_) safeClosing_->RememberEnded(entry.processId);
+    entry.facts.state = StateTerminated;
+    if (safeClosing_) safeClosing_->RememberEnded(entry.facts.processId);
     return true;
   }
   if (!resumeProcess) return false;
   if (system_.Resume(process)) {
-    entry.state = StateRunning;
+    entry.facts.state = StateRunning;
   } else if (system_.HasEnded(process)) {
-    entry.state = StateTerminated;  // gone meanwhile: nothing of it is left suspended
+    entry.facts.state = StateTerminated;  // gone meanwhile: nothing of it is left suspended
   } else {
     return false;
   }
@@ -186,23 +197,23 @@ void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool 
 
   std::vector<int> finished;
   for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
-    if (entries_[static_cast<std::size_t>(i)].state != StateSuspended) finished.push_back(i);
+    if (entries_[static_cast<std::size_t>(i)].facts.state != StateSuspended) finished.push_back(i);
   if (finished.empty()) return;
   view_->DeleteRecords(finished);
   for (auto it = finished.rbegin(); it != finished.rend(); ++it) entries_.erase(entries_.begin() + *it);
-  MarkBusiest();  // record numbers moved; the busiest of the rest is marked
-  DropRows();  // before the refresh, which rebuilds the order and repaints
+  MarkStrongest();  // record numbers moved; the strongest of the rest is marked
+  DropRows();       // before the refresh, which rebuilds the order and repaints
   view_->UpdateView(true, true);
 }
 
 void TSuspendedTable::WakeAll() {
   ActOn(true, false, false);
   for (auto& entry : unlisted_)
-    if (entry.state == StateSuspended) Act(entry, true, false);
+    if (entry.facts.state == StateSuspended) Act(entry, true, false);
 }
 
 bool TSuspendedTable::EveryProcessAccounted() const {
-  const auto left = [](const TSuspendedEntry& entry) { return entry.state == StateSuspended; };
+  const auto left = [](const TSuspendedEntry& entry) { return entry.facts.state == StateSuspended; };
   return gap_ == TLoadGap::None && entries_.empty() && std::none_of(unlisted_.begin(), unlisted_.end(), left);
 }
 
@@ -214,7 +225,7 @@ TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {
   data_->TryGetRecord(recordIndex, stored);
   ++recordReads_;
   std::vector<std::string> fields;
-  fields.reserve(SuspendedFieldCount);
+  fields.reserve(static_cast<std::size_t>(SuspendedFieldCount()));
   for (int i = 0; i < stored.Count(); ++i) fields.push_back(stored[i]);
   TDrawnRow drawn;
   drawn.row = RowOfRecord(std::move(fields));

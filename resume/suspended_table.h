@@ -3,8 +3,8 @@
 // window shows it. It holds the process ids it was made with and opens each
 // once while loading (only a process created before resume started can be one
 // QL listed). Each listed process that still runs becomes a typed entry with
-// its handle and a record of display texts in the store (sorted by CPU time,
-// most first); every action goes through the entries' handles. Given ids that
+// its handle and a record of display texts in the store (in the suspects'
+// order, suspect_order.h); every action goes through the entries' handles. Given ids that
 // still run but are missing from the process list are kept (not shown) and
 // woken with the rest at the close. It asks the system about processes only
 // through TProcessSystem.
@@ -24,9 +24,8 @@
 #include <vector>
 
 #include "resume/pid_list.h"
-#include "resume/suspect_line.h"
+#include "resume/suspended_columns.h"
 #include "resume/suspended_entry.h"
-#include "resume/suspended_record.h"
 
 class TComponent;
 class TListItem;
@@ -52,8 +51,8 @@ class TSuspendedTable {
   // "dataSuspended" and "dataViewSuspended") and binds them to `list`.
   // safeClosing (may be null) is told of every process the table ends.
   // `items`: the processes of the command line with QL's shares where it measured them.
-  TSuspendedTable(TComponent* owner, TListView* list, std::vector<TActivationItem> items, TProcessSystem& system,
-                  TSafeClosing* safeClosing = nullptr);
+  TSuspendedTable(TComponent* owner, TListView* list, std::vector<TActivationItem> items,
+                  TProcessSystem& system, TSafeClosing* safeClosing = nullptr);
   ~TSuspendedTable();
   TSuspendedTable(const TSuspendedTable&) = delete;
   TSuspendedTable& operator=(const TSuspendedTable&) = delete;
@@ -62,15 +61,15 @@ class TSuspendedTable {
   TMokDbView* View() const { return view_; }
   // A process-id list was given; without one there is nothing to load and the window closes at once.
   bool ListGiven() const { return !items_.empty(); }
-  // QL measured the processes: the table is sorted by "CPU now" and the busiest row is marked.
-  bool FiguresCame() const { return figuresCame_; }
-  // The item showing the listed process with the highest share (never selected for the user).
+  // The item showing the strongest suspect (never selected for the user).
   bool IsMarkedItem(int itemIndex) const;
   // The line naming the suspects, made while loading; "" when no figures came.
   const std::string& SuspectLine() const { return suspectLine_; }
   int RecordCount() const;
   // The entry of store record `recordIndex`.
-  const TSuspendedEntry& Entry(int recordIndex) const { return entries_.at(static_cast<std::size_t>(recordIndex)); }
+  const TSuspendedEntry& Entry(int recordIndex) const {
+    return entries_.at(static_cast<std::size_t>(recordIndex));
+  }
   TLoadGap Gap() const { return gap_; }
 
   // Icons of the rows' images; null draws no image.
@@ -80,8 +79,8 @@ class TSuspendedTable {
   // run. When at least one row is coming, `onFirstFound` runs before the details
   // are gathered and `keepAnswering` after it and after each record is added.
   // Takes the times and memory from one system-wide reading where it can, and
-  // finds each row's icon (painting does neither). Ends sorted by "CPU now"
-  // when figures came, else by CPU time, most first, with the list refreshed.
+  // finds each row's icon (painting does neither). Ends sorted in the suspects'
+  // order, with the list refreshed.
   void Load(const std::function<void()>& onFirstFound, const std::function<void()>& keepAnswering);
   // Ends or wakes the processes of the selected rows (or of all rows) and
   // drops the records of those that were ended, woken or found gone. Processes no messages.
@@ -105,9 +104,9 @@ class TSuspendedTable {
   };
 
   void TakeProcessList(TStringList& processes);
-  void MarkBusiest();
-  // Each entry's name, share and private memory, in record order.
-  std::vector<TSuspectCandidate> SuspectCandidates() const;
+  void MarkStrongest();
+  // Each entry's facts, in record order.
+  std::vector<TProcessFacts> FactsInRecordOrder() const;
   void GatherDetails(TSuspendedEntry& entry);
   // Wakes (or ends) one entry through its handle; true when it left the suspended state.
   bool Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess);
@@ -120,8 +119,7 @@ class TSuspendedTable {
   TMokDbView* view_ = nullptr;  // owned by the owner component
   TListView* list_ = nullptr;
   std::vector<TActivationItem> items_;
-  bool figuresCame_ = false;
-  int markedRecord_ = -1;  // the entry with the highest share; -1 for none
+  int markedRecord_ = -1;  // the strongest suspect's entry; -1 for none
   std::string suspectLine_;
   TProcessSystem& system_;
   TSafeClosing* safeClosing_;

@@ -49,7 +49,6 @@ void TMokDbView::HookListView() {
   if (!listView_) return;
   listView_->SetOwnerData(true);
   listView_->OnData = [this](TObject* sender, TListItem& item) { FetchItem(sender, &item); };
-  listView_->OnDataHint = [this](TObject* sender, int from, int to) { FetchItemRange(sender, from, to); };
   listView_->OnColumnClick = [this](TObject* sender, int column) { ColumnClick(sender, column); };
   listView_->SetRowSelect(true);
   listView_->SetMultiSelect(true);
@@ -58,7 +57,6 @@ void TMokDbView::HookListView() {
 void TMokDbView::UnhookListView() {
   if (!listView_) return;
   listView_->OnData = nullptr;
-  listView_->OnDataHint = nullptr;
   listView_->OnColumnClick = nullptr;
   listView_->RemoveFreeNotification(this);
   listView_ = nullptr;
@@ -209,11 +207,6 @@ void TMokDbView::FetchItem(TObject* sender, TListItem* item) {
     data_->GetValue(record, f, value);
     item->SubItems.Add(value);
   }
-}
-
-void TMokDbView::FetchItemRange(TObject* sender, int startIndex, int endIndex) {
-  if (!listView_) return;
-  for (int i = startIndex; i <= endIndex; ++i) FetchItem(sender, &listView_->Item(i));
 }
 
 void TMokDbView::ColumnClick(TObject*, int columnIndex) {

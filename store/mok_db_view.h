@@ -83,7 +83,6 @@ class TMokDbView : public TComponent {
 
   // The list view's handlers.
   void FetchItem(TObject* sender, TListItem* item);
-  void FetchItemRange(TObject* sender, int startIndex, int endIndex);
   void ColumnClick(TObject* sender, int columnIndex);
 
  protected:

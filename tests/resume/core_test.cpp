@@ -6,11 +6,12 @@
 #include <algorithm>
 
 #include "base/ascii_text.h"
+#include "columns.h"
 #include "resume/command_line.h"
 #include "resume/pid_list.h"
 #include "resume/row_text.h"
 #include "resume/suspect_line.h"
-#include "resume/suspended_record.h"
+#include "resume/suspect_order.h"
 
 namespace {
 
@@ -50,10 +51,16 @@ TEST(ParseProcessList, IdsWithAndWithoutShares) {
       {"/1234;5678", {{1234, unknown}, {5678, unknown}}},  // plain: no figures
       {"/1234:9700;5678:0", {{1234, 9700}, {5678, 0}}},
       {"/1234:9700;5678", {{1234, 9700}, {5678, unknown}}},  // mixed
-      {"/1:10000", {{1, 10000}}},                           // every processor, all the time
+      {"/1:10000", {{1, 10000}}},                            // every processor, all the time
       // Damaged figures: the id stays, the share is unknown.
       {"/1234:10001;5:-1;6:+5;7:;8:x;9:1:2;10:99999999999999999999",
-       {{1234, unknown}, {5, unknown}, {6, unknown}, {7, unknown}, {8, unknown}, {9, unknown}, {10, unknown}}},
+       {{1234, unknown},
+        {5, unknown},
+        {6, unknown},
+        {7, unknown},
+        {8, unknown},
+        {9, unknown},
+        {10, unknown}}},
       {"/1234:", {{1234, unknown}}},
       {"/:50;x:50", {{0, unknown}, {0, unknown}}},  // no readable id: no figure either
       {"/2147483648:5", {{0, unknown}}},            // an id out of range is 0, as in a plain list
@@ -64,8 +71,6 @@ TEST(ParseProcessList, IdsWithAndWithoutShares) {
   };
   for (const auto& c : cases) EXPECT_EQ(ParseProcessList(c.argument), c.expected) << c.argument;
 
-  EXPECT_TRUE(AnyShareGiven(ParseProcessList("/1;2:0")));
-  EXPECT_FALSE(AnyShareGiven(ParseProcessList("/1;2;3:x")));
   // The id list reads the same ids from either form; "1234:9700" is no longer a 0.
   EXPECT_EQ(ParsePidList("/1234:9700;5678:0"), (Pids{1234, 5678}));
   EXPECT_EQ(ParsePidList("/1234:9700;5678"), ParsePidList("/1234;5678"));
@@ -73,7 +78,8 @@ TEST(ParseProcessList, IdsWithAndWithoutShares) {
 
 TEST(RowText, ShareAndItsSortKey) {
   const std::pair<std::optional<int>, const char*> texts[] = {
-      {9700, "97 %"}, {0, "0 %"}, {49, "0 %"}, {50, "1 %"}, {9649, "96 %"}, {10000, "100 %"}, {std::nullopt, ""}};
+      {9700, "97 %"}, {0, "0 %"},       {49, "0 %"},       {50, "1 %"},
+      {9649, "96 %"}, {10000, "100 %"}, {std::nullopt, ""}};
   for (const auto& [share, text] : texts) EXPECT_EQ(ShareText(share), text) << text;
 
   // The store sorts its texts case-insensitively: the keys must come out in
@@ -88,43 +94,85 @@ TEST(RowText, ShareAndItsSortKey) {
 }
 
 TEST(RowText, GroupedDecimal) {
-  const std::pair<std::uint64_t, const char*> cases[] = {
-      {0, "0"},          {999, "999"},           {1000, "1,000"},
-      {5120, "5,120"},   {123456, "123,456"},    {1234567, "1,234,567"},
-      {~0ULL, "18,446,744,073,709,551,615"}};
+  const std::pair<std::uint64_t, const char*> cases[] = {{0, "0"},
+                                                         {999, "999"},
+                                                         {1000, "1,000"},
+                                                         {5120, "5,120"},
+                                                         {123456, "123,456"},
+                                                         {1234567, "1,234,567"},
+                                                         {~0ULL, "18,446,744,073,709,551,615"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(GroupedDecimal(value), text);
+}
+
+// A process as the suspect decisions see it.
+TProcessFacts Facts(const char* name, std::optional<int> share, std::uint64_t privateBytes = 0,
+                    std::uint64_t cpuSeconds = 0) {
+  TProcessFacts facts;
+  facts.details.path = std::string("C:\\apps\\") + name;
+  facts.share = share;
+  facts.details.privateBytes = privateBytes;
+  facts.details.userTime = cpuSeconds * 10000000;
+  return facts;
 }
 
 TEST(SuspectLine, NamesTheBusiestAndTheLargest) {
   const std::uint64_t MB = 1 << 20;
-  using Candidates = std::vector<TSuspectCandidate>;
+  using List = std::vector<TProcessFacts>;
   struct Case {
-    Candidates candidates;
+    List facts;
     const char* line;
   };
   const Case cases[] = {
-      {{{"explorer.exe", 120, 40 * MB}, {"chrome.exe", 9700, 5120 * MB}},
+      {{Facts("explorer.exe", 120, 40 * MB), Facts("chrome.exe", 9700, 5120 * MB)},
        "chrome.exe was using 97 % of the processors when Quellon stopped everything. "
        "Memory: chrome.exe holds 5,120 MB."},
-      {{{"loop.exe", 9950, 2 * MB}, {"hog.exe", 10, 1536 * MB + MB / 2}},
+      {{Facts("loop.exe", 9950, 2 * MB), Facts("hog.exe", 10, 1536 * MB + MB / 2)},
        "loop.exe was using 100 % of the processors when Quellon stopped everything. "
        "Memory: hog.exe holds 1,537 MB."},
       // Equal shares: the first listed is named (it is also the first row).
-      {{{"a.exe", 500, std::nullopt}, {"b.exe", 500, std::nullopt}},
+      {{Facts("a.exe", 500), Facts("b.exe", 500)},
        "a.exe was using 5 % of the processors when Quellon stopped everything."},
-      // A row without a figure never wins over one with a figure of 0.
-      {{{"a.exe", std::nullopt, 3 * MB}, {"b.exe", 0, 100}},
+      // A row without a figure never wins over one with a figure of 0; 49 rounds to 0 %.
+      {{Facts("a.exe", std::nullopt, 3 * MB), Facts("b.exe", 49, 100)},
        "No listed process was busy when Quellon stopped everything. Memory: a.exe holds 3 MB."},
+      {{Facts("a.exe", 50)}, "a.exe was using 1 % of the processors when Quellon stopped everything."},
       // No figures came (a plain list): no line, whatever the memory.
-      {{{"a.exe", std::nullopt, 3 * MB}}, ""},
+      {{Facts("a.exe", std::nullopt, 3 * MB)}, ""},
       {{}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(SuspectLine(c.candidates), c.line);
+  for (const auto& c : cases) EXPECT_EQ(SuspectLine(c.facts), c.line);
 
-  const Candidates mixed = {{"a", std::nullopt, 0}, {"b", 3, 7}, {"c", 9, 5}, {"d", 9, 7}};
-  EXPECT_EQ(BusiestCandidate(mixed), 2);
-  EXPECT_EQ(LargestCandidate(mixed), 1);
-  EXPECT_EQ(LargestCandidate({{"a", 1, 0}, {"b", 1, std::nullopt}}), -1);
+  const List mixed = {Facts("a", std::nullopt, 0), Facts("b", 3, 7), Facts("c", 9, 5), Facts("d", 9, 7)};
+  EXPECT_EQ(BusiestProcess(mixed), 2);
+  EXPECT_EQ(LargestProcess(mixed), 1);
+  EXPECT_EQ(LargestProcess({Facts("a", 1, 0)}), -1);
+}
+
+TEST(SuspectOrder, StrongestFirst) {
+  struct Case {
+    const char* what;
+    std::vector<TProcessFacts> facts;
+    std::vector<int> order;
+    int marked;
+  };
+  const Case cases[] = {
+      {"busy first, then by share",
+       {Facts("idle", 0), Facts("busy", 9700), Facts("some", 120)},
+       {1, 2, 0},
+       1},
+      {"no figure sorts below a 0", {Facts("plain", std::nullopt, 0, 50), Facts("idle", 0)}, {1, 0}, 1},
+      {"equal shares: more CPU time first", {Facts("a", 500, 0, 1), Facts("b", 500, 0, 7)}, {1, 0}, 1},
+      {"no figures came: CPU time alone, nothing marked",
+       {Facts("a", std::nullopt, 0, 3), Facts("b", std::nullopt, 0, 90), Facts("c", std::nullopt, 0, 3)},
+       {1, 0, 2},
+       -1},
+      {"equals keep their order", {Facts("a", 0), Facts("b", 0)}, {0, 1}, 0},
+      {"empty", {}, {}, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SuspectOrder(c.facts), c.order) << c.what;
+    EXPECT_EQ(MarkedSuspect(c.facts), c.marked) << c.what;
+  }
 }
 
 TEST(CommandLine, SplitsLikeTheActivationLine) {
@@ -171,47 +219,71 @@ TEST(RowText, CpuTime) {
 }
 
 TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
-  TProcessDetails details;
+  TProcessFacts facts;
+  facts.processId = 0x1A2B;
+  facts.share = 9650;
+  TProcessDetails& details = facts.details;
   details.path = "C:\\apps\\Victim.exe";
   details.product = "Victim Suite";
   details.company = "Quellon Test Works";
   details.description = "A victim";
   details.kernelTime = 3725ULL * 10000000;
-  details.pagefileUsage = 10747904;
-  details.workingSetSize = 2048 * 1024 + 1023;  // the part below 1 KiB is dropped
+  details.pagefileUsage = 10747904;             // "Mem usage" is the private commit
+  details.workingSetSize = 2048 * 1024 + 1023;  // "VM size" the working set; the part below 1 KiB is dropped
 
-  const auto fields = BuildSuspendedRecord(0x1A2B, StateSuspended, details, 9650);
+  const auto fields = BuildSuspendedRecord(facts, 3);
   EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "97 %", "Victim Suite", "Suspended", "01:02:05",
                                               "10496 K", "2048 K", "A victim", "Quellon Test Works", "6699",
                                               "C:\\apps\\Victim.exe", "25B2", "00000E8D", "0000000000002900",
-                                              "0000000000000800", "00001A2B"}));
+                                              "0000000000000800", "00001A2B", "00000003"}));
+  EXPECT_EQ(static_cast<int>(fields.size()), SuspendedFieldCount());
   const auto row = RowOfRecord(fields);
   EXPECT_EQ(row.caption, "Victim.exe");
   EXPECT_EQ(row.subItems,
-            (std::array<std::string, 10>{"97 %", "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
-                                         "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
+            (std::vector<std::string>{"97 %", "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
+                                      "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
   // Without a figure the column and its key stay empty.
-  const auto plain = BuildSuspendedRecord(0x1A2B, StateSuspended, details);
-  EXPECT_EQ(plain[FieldCpuNow], "");
-  EXPECT_EQ(plain[KeyCpuNow], "");
+  facts.share.reset();
+  const auto plain = BuildSuspendedRecord(facts, 0);
+  EXPECT_EQ(plain[static_cast<std::size_t>(FieldCpuNow)], "");
+  EXPECT_EQ(plain[static_cast<std::size_t>(SortFieldOfColumn(FieldCpuNow))], "");
   EXPECT_EQ(RowOfRecord({}).caption, "");  // a short record reads as empty fields
+  EXPECT_EQ(RowOfRecord({}).subItems.size(), static_cast<std::size_t>(SuspendedColumnCount() - 1));
 }
 
 TEST(SuspendedRecord, NumericColumnsSortByTheirKeys) {
   // "CPU time" shows hours modulo 24, so only its key orders a day-long process first.
-  TProcessDetails day, hour;
-  day.kernelTime = 90061ULL * 10000000;  // shows 01:01:01
-  hour.kernelTime = 3725ULL * 10000000;  // shows 01:02:05
-  const auto dayFields = BuildSuspendedRecord(9, StateSuspended, day);
-  const auto hourFields = BuildSuspendedRecord(10, StateSuspended, hour);
-  EXPECT_LT(dayFields[FieldCpuTime], hourFields[FieldCpuTime]);
-  EXPECT_GT(dayFields[SortFieldOfColumn(FieldCpuTime)], hourFields[SortFieldOfColumn(FieldCpuTime)]);
-  EXPECT_LT(dayFields[SortFieldOfColumn(FieldPid)], hourFields[SortFieldOfColumn(FieldPid)]);  // 9 < 10
-  const std::pair<int, int> columns[] = {{FieldCpuNow, KeyCpuNow},   {FieldCpuTime, KeyCpuTime},
-                                         {FieldMemUsage, KeyMemUsage},
-                                         {FieldVmSize, KeyVmSize},   {FieldPid, KeyPid},
-                                         {FieldProcess, FieldProcess}, {FieldPath, FieldPath}};
-  for (const auto& [column, field] : columns) EXPECT_EQ(SortFieldOfColumn(column), field) << column;
+  TProcessFacts day, hour;
+  day.processId = 9;
+  day.details.kernelTime = 90061ULL * 10000000;  // shows 01:01:01
+  hour.processId = 10;
+  hour.details.kernelTime = 3725ULL * 10000000;  // shows 01:02:05
+  const auto dayFields = BuildSuspendedRecord(day, 0);
+  const auto hourFields = BuildSuspendedRecord(hour, 1);
+  const auto at = [](const std::vector<std::string>& fields, int field) {
+    return fields[static_cast<std::size_t>(field)];
+  };
+  EXPECT_LT(at(dayFields, FieldCpuTime), at(hourFields, FieldCpuTime));
+  EXPECT_GT(at(dayFields, SortFieldOfColumn(FieldCpuTime)), at(hourFields, SortFieldOfColumn(FieldCpuTime)));
+  EXPECT_LT(at(dayFields, SortFieldOfColumn(FieldPid)),
+            at(hourFields, SortFieldOfColumn(FieldPid)));  // 9 < 10
+  // The suspects' order sorts by the rank, which no header shows.
+  EXPECT_LT(at(dayFields, SortFieldOfColumn(SuspectOrderColumn())),
+            at(hourFields, SortFieldOfColumn(SuspectOrderColumn())));
+  // Text columns sort by themselves; every key lies past the texts.
+  for (int column : {FieldProcess, FieldPath, FieldProduct}) EXPECT_EQ(SortFieldOfColumn(column), column);
+  for (int column : {FieldCpuNow, FieldCpuTime, FieldMemUsage, FieldVmSize, FieldPid})
+    EXPECT_GE(SortFieldOfColumn(column), SuspendedColumnCount()) << column;
+}
+
+TEST(SuspendedColumns, CaptionsInOrder) {
+  std::vector<std::string> captions;
+  for (const auto& column : SuspendedColumns()) captions.push_back(column.caption);
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"Process", "CPU now", "Product", "State", "CPU time", "Mem usage",
+                                      "VM size", "Description", "Company", "PID", "Path"}));
+  EXPECT_EQ(ColumnIndex("PID"), 9);
+  EXPECT_EQ(ColumnIndex("no such column"), -1);
 }
 
 TEST(SuspendedRecord, FileNames) {

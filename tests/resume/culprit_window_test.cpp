@@ -14,13 +14,13 @@
 
 #include "base/contract.h"
 #include "base/process_reading.h"
+#include "columns.h"
 #include "list_items.h"
 #include "policy_values.h"
 #include "resume/pid_list.h"
-#include "resume_start.h"
 #include "resume/suspend_form.h"
-#include "resume/suspended_record.h"
 #include "resume/suspended_table.h"
+#include "resume_start.h"
 #include "system/file_icons.h"
 #include "system/settings.h"
 #include "ui/application.h"
@@ -33,7 +33,9 @@
 
 namespace {
 
-std::string Item(DWORD pid, const char* share) { return std::to_string(pid) + (share ? std::string(":") + share : ""); }
+std::string Item(DWORD pid, const char* share) {
+  return std::to_string(pid) + (share ? std::string(":") + share : "");
+}
 
 std::string ListOf(const std::vector<std::string>& items) {
   std::string list = "/";
@@ -109,12 +111,13 @@ class CulpritWindowTest : public testing::Test {
 };
 
 TEST_F(CulpritWindowTest, SharesSortTheTableMarkTheBusiestRowAndNameTheSuspects) {
-  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe"), plain("victim_plain.exe");
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe"),
+      plain("victim_plain.exe");
   for (auto* victim : {&alpha, &beta, &gamma, &plain}) ASSERT_TRUE(victim->Suspend());
   // Neither the list's order nor its reverse is the order by share; 9 % and
   // 10 % sort wrongly as text.
-  TSuspendForm* form = Create(ListOf({Item(alpha.Pid(), "900"), Item(beta.Pid(), "1000"), Item(gamma.Pid(), "10000"),
-                                      Item(plain.Pid(), "0")}));
+  TSuspendForm* form = Create(ListOf({Item(alpha.Pid(), "900"), Item(beta.Pid(), "1000"),
+                                      Item(gamma.Pid(), "10000"), Item(plain.Pid(), "0")}));
   ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
   TListView* list = form->ListViewSuspended;
   ASSERT_EQ(ItemCount(list), 4);
@@ -143,8 +146,9 @@ TEST_F(CulpritWindowTest, SharesSortTheTableMarkTheBusiestRowAndNameTheSuspects)
   EXPECT_TRUE(GetWindowLongPtrA(form->PanelSuspects->Handle(), GWL_STYLE) & WS_VISIBLE);
   EXPECT_TRUE(GetWindowLongPtrA(form->MemoSuspects->Handle(), GWL_STYLE) & ES_READONLY);
   const std::string line = TextOf(form->MemoSuspects->Handle());
-  EXPECT_TRUE(std::regex_match(line, std::regex(R"(victim_gamma\.exe was using 100 % of the processors when Quellon )"
-                                                R"(stopped everything\. Memory: victim_\w+\.exe holds [1-9][\d,]* MB\.)")))
+  EXPECT_TRUE(std::regex_match(
+      line, std::regex(R"(victim_gamma\.exe was using 100 % of the processors when Quellon )"
+                       R"(stopped everything\. Memory: victim_\w+\.exe holds [1-9][\d,]* MB\.)")))
       << line;
 
   // A header click sorts by the share numerically, both ways; the mark stays with its process.

@@ -17,11 +17,11 @@
 
 #include "base/contract.h"
 #include "base/fault_point.h"
+#include "columns.h"
 #include "policy_values.h"
-#include "resume_start.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
-#include "resume/suspended_record.h"
+#include "resume_start.h"
 #include "store/mok_db.h"
 #include "system/entry_points.h"
 #include "system/settings.h"

@@ -3,7 +3,7 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
-#include "resume/suspended_record.h"
+#include "columns.h"
 #include "ui/controls/list_view.h"
 
 std::string ItemText(TListView* list, int item, int column) {
@@ -18,7 +18,7 @@ std::string ItemText(TListView* list, int item, int column) {
 
 std::vector<std::string> Row(TListView* list, int item) {
   std::vector<std::string> row;
-  for (int column = 0; column < SuspendedColumnCount; ++column) row.push_back(ItemText(list, item, column));
+  for (int column = 0; column < SuspendedColumnCount(); ++column) row.push_back(ItemText(list, item, column));
   return row;
 }
 

@@ -10,7 +10,7 @@
 class TListView;
 
 std::string ItemText(TListView* list, int item, int column);
-// The ten texts of one row.
+// The texts of one row, one per column.
 std::vector<std::string> Row(TListView* list, int item);
 int ItemCount(TListView* list);
 // The item that shows process `pid`, or -1.

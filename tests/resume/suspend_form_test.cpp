@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "base/contract.h"
+#include "columns.h"
 #include "list_items.h"
 #include "policy_values.h"
-#include "resume_start.h"
 #include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
-#include "resume/suspended_record.h"
 #include "resume/suspended_table.h"
+#include "resume_start.h"
 #include "store/mok_db.h"
 #include "store/mok_db_view.h"
 #include "system/entry_points.h"
@@ -82,7 +82,7 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
 
   EXPECT_TRUE(form->Table().ListGiven());
   ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 3);
+  EXPECT_EQ(form->Table().RecordCount(), 3);
   TListView* list = form->ListViewSuspended;
   ASSERT_EQ(ItemCount(list), 3);
 
@@ -91,8 +91,10 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   EXPECT_EQ(alphaRow[FieldCpuNow], "");  // a plain list carries no figures
   EXPECT_EQ(alphaRow[FieldProduct], "Alpha Suite");
   EXPECT_EQ(alphaRow[FieldState], "Suspended");
-  EXPECT_TRUE(std::regex_match(alphaRow[FieldCpuTime], std::regex(R"(\d\d:\d\d:\d\d)"))) << alphaRow[FieldCpuTime];
-  EXPECT_TRUE(std::regex_match(alphaRow[FieldMemUsage], std::regex(R"([1-9]\d* K)"))) << alphaRow[FieldMemUsage];
+  EXPECT_TRUE(std::regex_match(alphaRow[FieldCpuTime], std::regex(R"(\d\d:\d\d:\d\d)")))
+      << alphaRow[FieldCpuTime];
+  EXPECT_TRUE(std::regex_match(alphaRow[FieldMemUsage], std::regex(R"([1-9]\d* K)")))
+      << alphaRow[FieldMemUsage];
   EXPECT_TRUE(std::regex_match(alphaRow[FieldVmSize], std::regex(R"([1-9]\d* K)"))) << alphaRow[FieldVmSize];
   EXPECT_EQ(alphaRow[FieldDescription], "Alpha heartbeat victim");
   EXPECT_EQ(alphaRow[FieldCompany], "Alpha Works Ltd");
@@ -108,26 +110,22 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   SendMessageA(list->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lvi));
   EXPECT_GE(lvi.iImage, 0);
 
-  const struct {
-    const char* caption;
-    int width;
-    int format;
-  } columns[] = {{"Process", 130, LVCFMT_LEFT},     {"CPU now", 64, LVCFMT_RIGHT},
-                 {"Product", 160, LVCFMT_LEFT},
-                 {"State", 88, LVCFMT_LEFT},        {"CPU time", 88, LVCFMT_LEFT},
-                 {"Mem usage", 88, LVCFMT_RIGHT},   {"VM size", 88, LVCFMT_RIGHT},
-                 {"Description", 150, LVCFMT_LEFT}, {"Company", 150, LVCFMT_LEFT},
-                 {"PID", 50, LVCFMT_LEFT},          {"Path", 180, LVCFMT_LEFT}};
-  for (int i = 0; i < SuspendedColumnCount; ++i) {
+  // The list shows the column table as it is, and nothing more.
+  const auto columns = SuspendedColumns();
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(list->Handle())), SuspendedColumnCount());
+  for (int i = 0; i < SuspendedColumnCount(); ++i) {
     char caption[64] = {};
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     column.pszText = caption;
     column.cchTextMax = sizeof caption;
     ASSERT_TRUE(SendMessageA(list->Handle(), LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
-    EXPECT_STREQ(caption, columns[i].caption);
-    EXPECT_EQ(column.cx, columns[i].width) << caption;
-    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, columns[i].format) << caption;
+    const TSuspendedColumn& expected = columns[static_cast<std::size_t>(i)];
+    EXPECT_STREQ(caption, expected.caption);
+    EXPECT_EQ(column.cx, expected.width) << caption;
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK,
+              expected.alignment == TColumnAlignment::Right ? LVCFMT_RIGHT : LVCFMT_LEFT)
+        << caption;
   }
 
   HWND window = form->Handle();
@@ -168,7 +166,7 @@ TEST_F(SuspendFormTest, ResumeWakesTheSelectedProcessWithTenCallsAndDropsItsRow)
   EXPECT_TRUE(beta.Beating());
   EXPECT_FALSE(alpha.Beating(300));
   EXPECT_FALSE(gamma.Beating(300));
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+  EXPECT_EQ(form->Table().RecordCount(), 2);
   EXPECT_EQ(ItemCount(list), 2);
   EXPECT_EQ(ItemOfPid(list, beta.Pid()), -1);
   EXPECT_NE(ItemOfPid(list, alpha.Pid()), -1);
@@ -187,7 +185,7 @@ TEST_F(SuspendFormTest, EndProcessActsOnTheSelectionOnlyAndTheLastRowClosesTheWi
   form->ButtonTerminate->PerformClick();  // nothing selected: nothing happens
   DWORD exitCode = 99;
   EXPECT_FALSE(alpha.Ends(200, exitCode));
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+  EXPECT_EQ(form->Table().RecordCount(), 2);
 
   list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
   form->ButtonTerminate->PerformClick();
@@ -274,7 +272,7 @@ TEST_F(SuspendFormTest, FirstActivationLocksDownAndExitRestoresHidesThenResumesT
   EXPECT_EQ(resumeCalls, 20);
   EXPECT_TRUE(alpha.Beating());
   EXPECT_TRUE(beta.Beating());
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 0);
+  EXPECT_EQ(form->Table().RecordCount(), 0);
   EXPECT_EQ(Read(TaskMgrPolicy), 1u);  // back to the user's value
   EXPECT_EQ(Read(LogoffPolicy), 0u);
   EXPECT_EQ(Read(Guard), 0u);
@@ -338,7 +336,7 @@ TEST_F(SuspendFormTest, AccessKeysPressTheButtons) {
   PostMessageA(form->ButtonExit->Handle(), WM_SYSCHAR, 'r', 1 << 29);
   Application->ProcessMessages();
   EXPECT_TRUE(alpha.Beating());
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 1);
+  EXPECT_EQ(form->Table().RecordCount(), 1);
   // Alt+X: Exit, which wakes the rest.
   PostMessageA(form->ButtonResume->Handle(), WM_SYSCHAR, 'x', 1 << 29);
   Application->ProcessMessages();

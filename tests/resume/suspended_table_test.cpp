@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "fake_process_system.h"
 #include "base/contract.h"
+#include "columns.h"
+#include "fake_process_system.h"
 #include "list_items.h"
 #include "policy_values.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
-#include "resume/suspended_record.h"
 #include "resume/suspended_table.h"
 #include "store/db_mutex.h"
 #include "system/settings.h"
@@ -74,8 +74,8 @@ TEST_F(SuspendedTableTest, LoadingSortsTheRowsByCpuTimeMostFirst) {
             (std::vector<std::string>{"01:01:01", "01:02:05", "00:00:59", "00:00:16", "00:00:15"}));
   EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"104", "102", "105", "103", "101"}));
   EXPECT_EQ(Row(list, 0),
-            (std::vector<std::string>{"p104.exe", "", "Fake Suite", "Suspended", "01:01:01", "1024 K", "2048 K",
-                                      "fake process", "Fake Works", "104", "C:\\apps\\p104.exe"}));
+            (std::vector<std::string>{"p104.exe", "", "Fake Suite", "Suspended", "01:01:01", "1024 K",
+                                      "2048 K", "fake process", "Fake Works", "104", "C:\\apps\\p104.exe"}));
   form->ButtonExit->PerformClick();
   EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
   EXPECT_EQ(system_.resumed.size(), 5u);  // everything listed is woken on the way out
@@ -214,16 +214,51 @@ TEST_F(SuspendedTableTest, EveryGivenIdIsAccountedForAtExit) {
   } cases[] = {
       {"all listed", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {}, {}, {"2", "1"}, nullptr, {1, 2}, true},
       {"id 3 reused by a process younger than resume",
-       {{1, "a.exe", 3}, {3, "new.exe", 1, kStart + 1}}, false, {}, {}, {"1"}, nullptr, {1}, true},
+       {{1, "a.exe", 3}, {3, "new.exe", 1, kStart + 1}},
+       false,
+       {},
+       {},
+       {"1"},
+       nullptr,
+       {1},
+       true},
       {"the list fails", {{1, "a.exe", 3}, {2, "b.exe", 9}}, true, {}, {}, {}, ListFailedText, {1, 2}, false},
       {"id 2 runs but is missing from the list",
-       {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}}, false, {}, {}, {"1"}, IdsMissingText, {1, 2}, false},
-      {"id 2 missing from the list and gone", {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}}, false, {}, {2},
-       {"1"}, nullptr, {1}, true},
-      {"the wake of id 2 fails", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {2}, {}, {"2", "1"}, nullptr, {1},
+       {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}},
+       false,
+       {},
+       {},
+       {"1"},
+       IdsMissingText,
+       {1, 2},
        false},
-      {"id 2 ended after the list was taken", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {}, {2}, {"2", "1"}, nullptr,
-       {1}, true},
+      {"id 2 missing from the list and gone",
+       {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}},
+       false,
+       {},
+       {2},
+       {"1"},
+       nullptr,
+       {1},
+       true},
+      {"the wake of id 2 fails",
+       {{1, "a.exe", 3}, {2, "b.exe", 9}},
+       false,
+       {2},
+       {},
+       {"2", "1"},
+       nullptr,
+       {1},
+       false},
+      {"id 2 ended after the list was taken",
+       {{1, "a.exe", 3}, {2, "b.exe", 9}},
+       false,
+       {},
+       {2},
+       {"2", "1"},
+       nullptr,
+       {1},
+       true},
   };
   for (auto& c : cases) {
     TFakeProcessSystem system(c.processes);

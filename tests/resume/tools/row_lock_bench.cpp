@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <string>
 
+#include "../columns.h"
 #include "base/contract.h"
 #include "resume/pid_list.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
-#include "resume/suspended_record.h"
 #include "resume/suspended_table.h"
 #include "store/db_mutex.h"
 #include "store/mok_db_view.h"
