@@ -135,6 +135,7 @@ void TSuspendForm::BindEvents() {
   // The suspect line is read-only and never keeps the focus either.
   MemoSuspects->OnClick = [this](TObject* sender) { MemoSuspendClick(sender); };
   MemoSuspects->OnEnter = [this](TObject* sender) { MemoSuspendEnter(sender); };
+  ListViewSuspended->OnKeyDown = [this](TObject* sender, WORD key) { ListViewSuspendedKeyDown(sender, key); };
   ListViewSuspended->OnCustomDrawItem = [this](TObject* sender, int itemIndex, TListItemLook& look) {
     ListViewSuspendedCustomDrawItem(sender, itemIndex, look);
   };
@@ -191,6 +192,8 @@ void TSuspendForm::StepsAfterLoading() {
   Show();
   BringToFront();
   SetWindowTopmost(Handle(), true, true);
+  // The keys start in the list, with nothing selected: the user picks the rows.
+  ListViewSuspended->SetFocus();
 }
 
 void TSuspendForm::SayWhatIsMissing() {
@@ -261,6 +264,11 @@ void TSuspendForm::ButtonResumeClick(TObject*) {
 
 void TSuspendForm::ButtonExitClick(TObject*) {
   if (AcceptsActions()) Close();
+}
+
+void TSuspendForm::ListViewSuspendedKeyDown(TObject*, WORD key) {
+  // Delete is End process on the selected rows, through the button's own path.
+  if (key == VK_DELETE) ButtonTerminate->PerformClick();
 }
 
 void TSuspendForm::MemoSuspendClick(TObject*) { ButtonTerminate->SetFocus(); }

@@ -117,6 +117,8 @@ class TSuspendForm : public TForm {
   // The memo never keeps the focus: a click or any other way in moves it to End process.
   void MemoSuspendClick(TObject* sender);
   void MemoSuspendEnter(TObject* sender);
+  // Delete in the list presses End process.
+  void ListViewSuspendedKeyDown(TObject* sender, WORD key);
   // Gives the row of the process that used the most of the processors its own colour.
   void ListViewSuspendedCustomDrawItem(TObject* sender, int itemIndex, TListItemLook& look);
   // Fills one row of the list from its record (the binding's OnShowItem).

@@ -90,6 +90,7 @@ void TSuspendForm::CreateControls() {
   memo.control = Docked("MemoSuspend", "PanelMemo", alClient, {4, 4, 643, 128});
   memo.control.font = Tahoma(-12, true, clWhite);
   memo.control.color = DesignColor;
+  memo.tabStop = false;  // Tab goes round the buttons and the list only
   MemoSuspend = new TMemo(this, memo);
   // The suspect line: shown only when QL measured the processes (FormCreate).
   TControlArgs suspects = Docked("PanelSuspects", nullptr, alTop, {0, 271, 651, 40});
@@ -122,8 +123,9 @@ void TSuspendForm::CreateControls() {
   list.showSelectionAlways = true;
   list.border = false;
   ListViewSuspended = new TListView(this, list);
-  // Tab order: the buttons, then the memo, then the list. The top panel holds no
-  // tab stop; it stays ahead of the memo, which keeps the docking order intact.
+  // Tab order: the buttons, then the list (the memos are no tab stops). The top
+  // panel holds no tab stop; it stays ahead of the memo, which keeps the docking
+  // order intact.
   PanelButtons->SetTabOrder(0);
 
   ImageListIcons = new TImageList(this, TImageListArgs{"ImageListIcons", 16, 16});

@@ -308,21 +308,85 @@ TEST_F(SuspendFormTest, NoListOrOnlyEndedProcessesShowNothingButStillRestore) {
   EXPECT_EQ(Read(TaskMgrPolicy), 0u);
 }
 
-TEST_F(SuspendFormTest, FocusNeverRestsOnTheMemoAndTabWrapsToEndProcess) {
-  TVictim alpha("victim_alpha.exe");
-  ASSERT_TRUE(alpha.Suspend());
-  TSuspendForm* form = Create(PidList({alpha.Pid()}));
+// The control that has the keyboard focus, as the system reports it.
+HWND KeyboardFocus() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  GetGUIThreadInfo(GetCurrentThreadId(), &info);
+  return info.hwndFocus;
+}
+
+// A key as typed into the control that has the focus (Shift held or not),
+// through the application's dialog navigation.
+void Type(WORD key, bool shift = false) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+  Application->ProcessMessages();
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+}
+
+TEST_F(SuspendFormTest, TheKeysStartInTheListWithNoRowSelectedAndTabGoesRoundListAndButtons) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+  for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid()}));
+  Application->ProcessMessages();
+  HWND list = form->ListViewSuspended->Handle();
+  EXPECT_EQ(KeyboardFocus(), list);
+  EXPECT_EQ(form->ListViewSuspended->Selected(), -1);
+
+  const HWND forward[] = {form->ButtonTerminate->Handle(), form->ButtonResume->Handle(),
+                          form->ButtonExit->Handle(), list};
+  for (HWND expected : forward) {
+    Type(VK_TAB);
+    EXPECT_EQ(KeyboardFocus(), expected);
+  }
+  const HWND backward[] = {form->ButtonExit->Handle(), form->ButtonResume->Handle(),
+                           form->ButtonTerminate->Handle(), list};
+  for (HWND expected : backward) {
+    Type(VK_TAB, true);
+    EXPECT_EQ(KeyboardFocus(), expected);
+  }
+  // The introduction never keeps the focus; going round selects no row.
   form->MemoSuspend->SetFocus();
   Application->ProcessMessages();
-  EXPECT_EQ(GetFocus(), form->ButtonTerminate->Handle());
+  EXPECT_EQ(KeyboardFocus(), form->ButtonTerminate->Handle());
+  EXPECT_EQ(form->ListViewSuspended->Selected(), -1);
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+}
 
+TEST_F(SuspendFormTest, DeleteEndsTheSelectedProcessOnlyAndEnterPressesTheFocusedButton) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe");
+  for (auto* victim : {&alpha, &beta, &gamma}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid()}));
+  TListView* list = form->ListViewSuspended;
+  Application->ProcessMessages();
+  ASSERT_EQ(KeyboardFocus(), list->Handle());
+
+  Type(VK_DELETE);  // nothing selected: nothing ends
+  DWORD exitCode = 99;
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 3);
+  list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
+  Type(VK_DELETE);
+  ASSERT_TRUE(alpha.Ends(5000, exitCode));
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+  EXPECT_EQ(ItemOfPid(list, alpha.Pid()), -1);
+  EXPECT_FALSE(beta.Ends(300, exitCode));
+  EXPECT_FALSE(gamma.Ends(0, exitCode));
+
+  list->SetSelected(ItemOfPid(list, beta.Pid()), true);
+  form->ButtonResume->SetFocus();
+  Type(VK_RETURN);
+  EXPECT_TRUE(beta.Beating());
+  EXPECT_EQ(form->dataSuspended->RecordCount(), 1);
+  EXPECT_FALSE(gamma.Beating(300));
   form->ButtonExit->SetFocus();
-  PostMessageA(form->ButtonExit->Handle(), WM_KEYDOWN, VK_TAB, 0);
-  Application->ProcessMessages();
-  EXPECT_EQ(GetFocus(), form->ButtonTerminate->Handle());
-  PostMessageA(form->ButtonTerminate->Handle(), WM_KEYDOWN, VK_TAB, 0);
-  Application->ProcessMessages();
-  EXPECT_EQ(GetFocus(), form->ButtonResume->Handle());
+  Type(VK_RETURN);
+  EXPECT_TRUE(form->Closed());
+  EXPECT_TRUE(gamma.Beating());
 }
 
 TEST_F(SuspendFormTest, AccessKeysPressTheButtons) {

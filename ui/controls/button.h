@@ -1,5 +1,6 @@
 #pragma once
-// A push button; '&' in the caption marks its access key (Alt+letter).
+// A push button; '&' in the caption marks its access key (Alt+letter). While it
+// has the focus it is the default button, so Enter presses it as Space does.
 
 #include "ui/controls/win_control.h"
 
@@ -19,4 +20,5 @@ class TButton : public TWinControl {
 
  protected:
   bool OnReflectedCommand(WORD code) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -257,6 +257,9 @@ bool TListView::OnReflectedNotify(NMHDR* header, LRESULT& result) {
       if (!OnCustomDrawItem) return false;
       result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
       return true;
+    case LVN_KEYDOWN:
+      if (OnKeyDown) OnKeyDown(this, reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
+      return true;
     case LVN_COLUMNCLICK:
       if (OnColumnClick) OnColumnClick(this, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
       return true;

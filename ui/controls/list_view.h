@@ -45,6 +45,8 @@ class TListItem {
 using TLVOwnerDataEvent = std::function<void(TObject* sender, TListItem& item)>;
 using TLVOwnerDataHintEvent = std::function<void(TObject* sender, int startIndex, int endIndex)>;
 using TLVColumnClickEvent = std::function<void(TObject* sender, int columnIndex)>;
+// A key pressed while the list has the focus (the virtual-key code).
+using TLVKeyDownEvent = std::function<void(TObject* sender, WORD key)>;
 
 // Colours one item is drawn in; a colour left empty keeps the list's own.
 struct TListItemLook {
@@ -124,6 +126,7 @@ class TListView : public TWinControl {
   TLVOwnerDataEvent OnData;
   TLVOwnerDataHintEvent OnDataHint;
   TLVColumnClickEvent OnColumnClick;
+  TLVKeyDownEvent OnKeyDown;
   // Unset: every item is drawn by the list alone.
   TLVCustomDrawItemEvent OnCustomDrawItem;
 
