@@ -355,7 +355,7 @@ TEST_F(SuspendFormTest, TheKeysStartInTheListWithNoRowSelectedAndTabGoesRoundLis
   Application->ProcessMessages();
   EXPECT_EQ(KeyboardFocus(), form->ButtonTerminate->Handle());
   EXPECT_EQ(form->ListViewSuspended->Selected(), -1);
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+  EXPECT_EQ(form->Table().RecordCount(), 2);
 }
 
 TEST_F(SuspendFormTest, DeleteEndsTheSelectedProcessOnlyAndEnterPressesTheFocusedButton) {
@@ -368,11 +368,11 @@ TEST_F(SuspendFormTest, DeleteEndsTheSelectedProcessOnlyAndEnterPressesTheFocuse
 
   Type(VK_DELETE);  // nothing selected: nothing ends
   DWORD exitCode = 99;
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 3);
+  EXPECT_EQ(form->Table().RecordCount(), 3);
   list->SetSelected(ItemOfPid(list, alpha.Pid()), true);
   Type(VK_DELETE);
   ASSERT_TRUE(alpha.Ends(5000, exitCode));
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 2);
+  EXPECT_EQ(form->Table().RecordCount(), 2);
   EXPECT_EQ(ItemOfPid(list, alpha.Pid()), -1);
   EXPECT_FALSE(beta.Ends(300, exitCode));
   EXPECT_FALSE(gamma.Ends(0, exitCode));
@@ -381,7 +381,7 @@ TEST_F(SuspendFormTest, DeleteEndsTheSelectedProcessOnlyAndEnterPressesTheFocuse
   form->ButtonResume->SetFocus();
   Type(VK_RETURN);
   EXPECT_TRUE(beta.Beating());
-  EXPECT_EQ(form->dataSuspended->RecordCount(), 1);
+  EXPECT_EQ(form->Table().RecordCount(), 1);
   EXPECT_FALSE(gamma.Beating(300));
   form->ButtonExit->SetFocus();
   Type(VK_RETURN);
