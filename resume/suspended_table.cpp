@@ -109,6 +109,7 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
   view_->ClearAll();
   entries_.clear();
   unlisted_.clear();
+  untied_ = 0;
   gap_ = TLoadGap::None;
   DropRows();
   TStringList processes;
@@ -119,7 +120,12 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
     const std::int32_t pid = item.pid;
     const auto id = static_cast<std::uint32_t>(pid);
     TListedProcess listed = OpenListedProcess(system_, id);
-    if (listed.younger) continue;  // the id now names a process QL never listed
+    if (listed.younger) {
+      // Never touched: either the id now names a process QL never listed, or the
+      // clock stepped back and it is QL's own. Only QL, through its handles, can tell.
+      ++untied_;
+      continue;
+    }
     const int listEntry = FindProcessEntry(processes, pid);
     if (listEntry >= 0) {
       found.push_back(EntryOf(id, std::move(listed)));
@@ -214,7 +220,8 @@ void TSuspendedTable::WakeAll() {
 
 bool TSuspendedTable::EveryProcessAccounted() const {
   const auto left = [](const TSuspendedEntry& entry) { return entry.facts.state == StateSuspended; };
-  return gap_ == TLoadGap::None && entries_.empty() && std::none_of(unlisted_.begin(), unlisted_.end(), left);
+  return gap_ == TLoadGap::None && untied_ == 0 && entries_.empty() &&
+         std::none_of(unlisted_.begin(), unlisted_.end(), left);
 }
 
 TSuspendedTable::TDrawnRow TSuspendedTable::RenderRecord(int recordIndex) {

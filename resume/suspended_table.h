@@ -88,7 +88,9 @@ class TSuspendedTable {
   // The close: wakes every process still listed, shown or not.
   void WakeAll();
   // Every given id was ended by the user, woken or had gone, and the process
-  // list was complete: nothing resume was handed stays suspended.
+  // list was complete: nothing resume was handed stays suspended. A given id
+  // under a process younger than resume is never counted as gone: resume
+  // cannot tell a reused id from a clock that stepped back.
   bool EveryProcessAccounted() const;
 
   // Fills `item` with the row of record `recordIndex`, rendered from the store
@@ -126,6 +128,7 @@ class TSuspendedTable {
   TMokFileIcons* icons_ = nullptr;
   std::vector<TSuspendedEntry> entries_;   // one per store record, in store order
   std::vector<TSuspendedEntry> unlisted_;  // given ids that run but are not in the process list
+  int untied_ = 0;  // given ids whose process reads as created after resume started
   TLoadGap gap_ = TLoadGap::None;
   // Rendered rows by record index, sized to the record count when last dropped.
   std::vector<std::optional<TDrawnRow>> rows_;

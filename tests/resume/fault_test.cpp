@@ -346,9 +346,11 @@ TEST_F(ResumeFaults, AProcessCreatedAfterResumeStartedIsNeverTouched) {
     PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
     return true;
   }};
-  EXPECT_EQ(RunResume(PidList({alpha.Pid(), younger.Pid()})), ResumeDone);
+  // Not "done": the younger process may be QL's own under a clock that stepped
+  // back, and QL wakes what it swept through its own handles.
+  EXPECT_EQ(RunResume(PidList({alpha.Pid(), younger.Pid()})), ResumeProcessesLeft);
   EXPECT_TRUE(alpha.Beating());
-  EXPECT_FALSE(younger.Beating(300));  // not woken: it is not resume's to wake
+  EXPECT_FALSE(younger.Beating(300));  // not woken: resume cannot tie it to QL's list
   DWORD exitCode = 0;
   EXPECT_FALSE(younger.Ends(0, exitCode));
 }

@@ -213,7 +213,8 @@ TEST_F(SuspendedTableTest, EveryGivenIdIsAccountedForAtExit) {
     bool accounted;
   } cases[] = {
       {"all listed", {{1, "a.exe", 3}, {2, "b.exe", 9}}, false, {}, {}, {"2", "1"}, nullptr, {1, 2}, true},
-      {"id 3 reused by a process younger than resume",
+      // Reused, or QL's own under a clock that stepped back: never touched, never "gone".
+      {"id 3 under a process younger than resume",
        {{1, "a.exe", 3}, {3, "new.exe", 1, kStart + 1}},
        false,
        {},
@@ -221,7 +222,16 @@ TEST_F(SuspendedTableTest, EveryGivenIdIsAccountedForAtExit) {
        {"1"},
        nullptr,
        {1},
-       true},
+       false},
+      {"id 3 under a process created at resume's start",
+       {{1, "a.exe", 3}, {3, "new.exe", 1, kStart}},
+       false,
+       {},
+       {},
+       {"1"},
+       nullptr,
+       {1},
+       false},
       {"the list fails", {{1, "a.exe", 3}, {2, "b.exe", 9}}, true, {}, {}, {}, ListFailedText, {1, 2}, false},
       {"id 2 runs but is missing from the list",
        {{1, "a.exe", 3}, {2, "b.exe", 9, 1, false}},
