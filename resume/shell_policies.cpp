@@ -23,9 +23,17 @@ bool SavePolicy(const char* path, const char* policy, const char* setting) {
   return PutIntSetting(setting, value);
 }
 
-void RestorePolicy(const char* path, const char* policy, const char* setting) {
+// Puts the user's saved value back. While a lockdown is pending the policy is
+// on because of it, so a saved value that cannot be read (gone, or not a
+// DWORD) puts back what the lockdown saves for a user without one: 0. Without
+// a pending lockdown the policy is the user's own and is left alone.
+void RestorePolicy(const char* path, const char* policy, const char* setting, bool lockdownPending) {
   DWORD value = 0;
-  if (GetIntSetting(setting, value)) RegPutDWord("", HKEY_CURRENT_USER, path, policy, value);
+  if (!GetIntSetting(setting, value)) {
+    if (!lockdownPending) return;
+    value = 0;
+  }
+  RegPutDWord("", HKEY_CURRENT_USER, path, policy, value);
 }
 
 }  // namespace
@@ -49,7 +57,9 @@ bool LockDownShellPolicies() {
 }
 
 void RestoreShellPolicies() {
-  RestorePolicy(SystemPolicyKey, "DisableTaskMgr", "DisableTaskMgr");
-  RestorePolicy(ExplorerPolicyKey, "NoLogoff", "NoLogoff");
+  bool lockdownPending = false;
+  GetBoolSetting(quellon::kRestoreGuardValue, lockdownPending);
+  RestorePolicy(SystemPolicyKey, "DisableTaskMgr", "DisableTaskMgr", lockdownPending);
+  RestorePolicy(ExplorerPolicyKey, "NoLogoff", "NoLogoff", lockdownPending);
   PutBoolSetting(quellon::kRestoreGuardValue, false);
 }

@@ -10,8 +10,9 @@
 // is false. Failures to read or switch a policy are ignored.
 bool LockDownShellPolicies();
 
-// Writes the two saved values back (a value that cannot be read back is left alone)
-// and clears the guard. Registry failures are ignored.
+// Writes the two saved values back and clears the guard. A saved value that
+// cannot be read back restores its policy to 0 while the guard is set (the
+// lockdown switched it on), and leaves it alone otherwise. Registry failures are ignored.
 void RestoreShellPolicies();
 
 // Names shared with the tests.

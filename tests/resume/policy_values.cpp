@@ -73,6 +73,13 @@ void Write(const TValueRef& ref, std::optional<DWORD> value) {
   RegCloseKey(key);
 }
 
+void WriteTyped(const TValueRef& ref, DWORD type, const std::vector<BYTE>& data) {
+  HKEY key = CreateKey(ref.path);
+  if (!key) return;
+  RegSetValueExA(key, ref.name, 0, type, data.data(), static_cast<DWORD>(data.size()));
+  RegCloseKey(key);
+}
+
 TPolicyValuesGuard::TPolicyValuesGuard() {
   for (const TValueRef* ref : AllValues) saved_.push_back(ReadRaw(*ref));
   for (const TValueRef* ref : AllValues) Write(*ref, std::nullopt);

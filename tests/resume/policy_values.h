@@ -25,6 +25,8 @@ extern const TValueRef SavedHandle;
 std::optional<DWORD> Read(const TValueRef& ref);
 // Writes a DWORD (creating the key), or deletes the value for nothing.
 void Write(const TValueRef& ref, std::optional<DWORD> value);
+// Writes the value with any type and bytes (creating the key).
+void WriteTyped(const TValueRef& ref, DWORD type, const std::vector<BYTE>& data);
 
 // Saves every value above, deletes them for the test, and puts the saved ones back.
 class TPolicyValuesGuard {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "policy_values.h"
 #include "resume/startup.h"
@@ -70,9 +72,44 @@ TEST_F(ShellPolicies, MissingPolicyKeysAreCreated) {
   EXPECT_EQ(Read(LogoffPolicy), 1u);
 }
 
-TEST_F(ShellPolicies, RestoreWithoutSavedValuesLeavesPoliciesAndClearsGuard) {
+// A lockdown left behind (policies on, guard 1) whose saved copies were lost or
+// overwritten: what cannot be read as a DWORD restores the user's default 0,
+// a saved DWORD comes back as it was. Never is a policy left on by the lockdown.
+TEST_F(ShellPolicies, ALeftLockdownNeverKeepsAPolicyOnWhateverWasSaved) {
+  struct Case {
+    const char* saved;
+    std::optional<DWORD> type;  // nothing: no saved value at all
+    std::vector<BYTE> data;
+    DWORD restored;
+  } cases[] = {
+      {"missing", std::nullopt, {}, 0},
+      {"REG_SZ \"2\"", REG_SZ, {'2', 0}, 0},
+      {"REG_QWORD 2", REG_QWORD, {2, 0, 0, 0, 0, 0, 0, 0}, 0},
+      {"REG_DWORD of 2 bytes", REG_DWORD, {2, 0}, 0},
+      {"REG_BINARY of 4 bytes", REG_BINARY, {2, 0, 0, 0}, 0},
+      {"REG_DWORD 2", REG_DWORD, {2, 0, 0, 0}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Write(TaskMgrPolicy, 1);
+    Write(LogoffPolicy, 1);
+    Write(Guard, 1);
+    for (const TValueRef* saved : {&SavedTaskMgr, &SavedLogoff}) {
+      Write(*saved, std::nullopt);
+      if (c.type) WriteTyped(*saved, *c.type, c.data);
+    }
+    RestoreShellPolicies();
+    EXPECT_EQ(Read(TaskMgrPolicy), c.restored);
+    EXPECT_EQ(Read(LogoffPolicy), c.restored);
+    EXPECT_EQ(Read(Guard), 0u);
+  }
+}
+
+// Without a pending lockdown the policies are the user's own: a restore by hand
+// with nothing saved leaves them as they are.
+TEST_F(ShellPolicies, RestoreWithoutLockdownOrSavedValuesLeavesPoliciesAlone) {
   Write(TaskMgrPolicy, 1);
-  Write(Guard, 1);
+  Write(Guard, 0);
   RestoreShellPolicies();
   EXPECT_EQ(Read(TaskMgrPolicy), 1u);
   EXPECT_EQ(Read(LogoffPolicy), std::nullopt);
