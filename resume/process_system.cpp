@@ -5,6 +5,7 @@
 
 #include "base/process_identity.h"
 #include "base/process_wake.h"
+#include "system/critical_mark.h"
 #include "system/entry_points.h"
 #include "system/file_version.h"
 #include "system/processes.h"
@@ -120,6 +121,8 @@ bool TWin32ProcessSystem::Resume(HANDLE process) {
 bool TWin32ProcessSystem::HasEnded(HANDLE process) {
   return process != nullptr && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
 }
+
+bool TWin32ProcessSystem::IsCritical(HANDLE process) { return IsMarkedCritical(process); }
 
 TProcessSystem& Win32ProcessSystem() {
   static TWin32ProcessSystem system = [] {

@@ -49,6 +49,9 @@ class TProcessSystem {
   virtual bool Resume(HANDLE process) = 0;
   // True when the process has ended (a null handle: false, nothing is known).
   virtual bool HasEnded(HANDLE process) = 0;
+  // True when Windows marks the process critical: ending it stops Windows.
+  // A mark that cannot be read (or a null handle) counts as not critical.
+  virtual bool IsCritical(HANDLE process) = 0;
 
   // When resume started (FILETIME value): QL lists only processes created
   // before it, so a younger process with a listed id is someone else's.
@@ -85,6 +88,7 @@ class TWin32ProcessSystem : public TProcessSystem {
   bool Terminate(HANDLE process) override;
   bool Resume(HANDLE process) override;
   bool HasEnded(HANDLE process) override;
+  bool IsCritical(HANDLE process) override;
 
  private:
   TProcessReading reading_;

@@ -252,8 +252,19 @@ void TSuspendForm::FormDestroy(TObject*) {
 void TSuspendForm::ButtonTerminateClick(TObject*) {
   if (!AcceptsActions()) return;
   FaultAt("end-process-click");
+  if (!MayEndSelected()) return;
   ActOnProcesses(false, true, true);
   if (!CloseWhenEmpty()) UpdateActionButtons();
+}
+
+bool TSuspendForm::MayEndSelected() {
+  const std::vector<std::string> critical = table_->SelectedCriticalNames();
+  if (critical.empty()) return true;
+  // No ends none of the selection: what the user asked for together is decided together.
+  asking_ = true;
+  const bool yes = AskToEndCritical && AskToEndCritical(Handle(), EndCriticalQuestion(critical));
+  asking_ = false;
+  return yes;
 }
 
 void TSuspendForm::ButtonResumeClick(TObject*) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "resume/critical_question.h"
 #include "resume/pid_list.h"
 #include "ui/controls/form.h"
 #include "ui/graphics/color.h"
@@ -99,6 +100,10 @@ class TSuspendForm : public TForm {
   TImageList* ImageListIcons = nullptr;
 
   TSuspendedTable& Table() const { return *table_; }
+
+  // Asks before End process ends a process that Windows marks critical; only
+  // Yes ends anything. A message box on the window unless a test puts its own.
+  TCriticalAsker AskToEndCritical = AskInMessageBox;
   TWindowPhase Phase() const { return phase_; }
 
   // The first activation has run: the shell lockdown was asked for (it refuses
@@ -154,10 +159,14 @@ class TSuspendForm : public TForm {
   // answering is ended by QL); clicks that arrive meanwhile are dropped.
   void KeepAnsweringWhileLoading();
   void SayWhatIsMissing();
-  bool AcceptsActions() const { return phase_ == TWindowPhase::Shown; }
+  bool AcceptsActions() const { return phase_ == TWindowPhase::Shown && !asking_; }
+  // False when the selection holds critical processes and the user did not answer Yes.
+  bool MayEndSelected();
 
   std::unique_ptr<TSuspendedTable> table_;
   TWindowPhase phase_ = TWindowPhase::Loading;
+  // The critical question is up: its message loop must not run another action or the close.
+  bool asking_ = false;
   std::unique_ptr<TSafeClosing> ownSafeClosing_;  // only for a window made without one
   TSafeClosing* safeClosing_ = nullptr;
 };

@@ -212,6 +212,20 @@ void TSuspendedTable::ActOn(bool resumeProcesses, bool terminateProcesses, bool 
   view_->UpdateView(true, true);
 }
 
+std::vector<std::string> TSuspendedTable::SelectedCriticalNames() {
+  std::vector<int> selected;
+  view_->GetSelectedRecords(selected);
+  std::vector<std::string> names;
+  for (int r : selected) {
+    if (r < 0 || r >= static_cast<int>(entries_.size())) continue;
+    const TSuspendedEntry& entry = entries_[static_cast<std::size_t>(r)];
+    if (!system_.IsCritical(entry.process.Get())) continue;
+    std::string name = ExtractFileName(entry.facts.details.path);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
 void TSuspendedTable::WakeAll() {
   ActOn(true, false, false);
   for (auto& entry : unlisted_)

@@ -85,6 +85,9 @@ class TSuspendedTable {
   // Ends or wakes the processes of the selected rows (or of all rows) and
   // drops the records of those that were ended, woken or found gone. Processes no messages.
   void ActOn(bool resumeProcesses, bool terminateProcesses, bool selectedOnly);
+  // The names of the selected rows' processes that Windows marks critical,
+  // each name once, in row order; read through the rows' handles.
+  std::vector<std::string> SelectedCriticalNames();
   // The close: wakes every process still listed, shown or not.
   void WakeAll();
   // Every given id was ended by the user, woken or had gone, and the process

@@ -75,6 +75,11 @@ bool TFakeProcessSystem::Resume(HANDLE process) {
   return true;
 }
 
+bool TFakeProcessSystem::IsCritical(HANDLE process) {
+  const std::uint32_t pid = PidOf(process);
+  return pid != 0 && Has(critical, pid);
+}
+
 bool TFakeProcessSystem::HasEnded(HANDLE process) {
   const std::uint32_t pid = PidOf(process);
   return pid != 0 && Has(ended, pid);

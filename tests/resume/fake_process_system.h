@@ -36,6 +36,7 @@ class TFakeProcessSystem : public TProcessSystem {
   bool Terminate(HANDLE process) override;
   bool Resume(HANDLE process) override;
   bool HasEnded(HANDLE process) override;
+  bool IsCritical(HANDLE process) override;
 
   // Runs inside ReadUsage, that is while the table is being gathered.
   std::function<void(std::uint32_t pid)> onReadUsage;
@@ -47,6 +48,8 @@ class TFakeProcessSystem : public TProcessSystem {
   std::vector<std::uint32_t> refuseWake;
   // Ids whose process has ended (a wake fails, HasEnded is true).
   std::vector<std::uint32_t> ended;
+  // Ids whose process Windows marks critical.
+  std::vector<std::uint32_t> critical;
 
   std::vector<std::uint32_t> opened;  // every id the system was asked to open
   std::vector<std::uint32_t> terminated;

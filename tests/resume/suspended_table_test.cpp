@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -306,6 +307,126 @@ TEST_F(SuspendedTableTest, EndProcessActsOnTheProcessOpenedAtLoadingOnly) {
   ASSERT_EQ(ItemCount(list), 1);
   form->ButtonExit->PerformClick();
   EXPECT_EQ(system.resumed, (std::vector<std::uint32_t>{7}));  // the other row of 7, never 8
+}
+
+// End process asks once before it ends a process that Windows marks critical,
+// naming each critical one; only Yes ends anything of the selection, and no
+// other action or close runs while the question is up.
+TEST_F(SuspendedTableTest, EndProcessAsksBeforeEndingACriticalProcess) {
+  const std::string one =
+      "a.exe is a critical part of Windows. Ending it stops Windows at once, and all unsaved work in every "
+      "program is lost. End it anyway?";
+  const std::string several =
+      "a.exe, c.exe are critical parts of Windows. Ending them stops Windows at once, and all unsaved work in "
+      "every program is lost. End them anyway?";
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> selected;
+    bool answer;
+    std::vector<std::string> asked;
+    std::vector<std::uint32_t> ended;  // in pid order
+  } cases[] = {
+      {"an ordinary process", {2}, false, {}, {2}},
+      {"a critical process, Yes", {1}, true, {one}, {1}},
+      {"a critical process, No", {1}, false, {one}, {}},
+      // 4 is another critical a.exe: the name is said once.
+      {"two critical names among four rows, Yes", {1, 2, 3, 4}, true, {several}, {1, 2, 3, 4}},
+      {"two critical names among four rows, No", {1, 2, 3, 4}, false, {several}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeProcessSystem system(
+        {{1, "C:\\w\\a.exe", 40}, {2, "C:\\w\\b.exe", 30}, {3, "C:\\w\\c.exe", 20}, {4, "D:\\a.exe", 10}});
+    system.critical = {1, 3, 4};
+    TSuspendForm* form = Create({1, 2, 3, 4}, system);
+    ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+    std::vector<std::string> asked;
+    form->AskToEndCritical = [&](HWND owner, const std::string& question) {
+      EXPECT_EQ(owner, form->Handle());
+      asked.push_back(question);
+      // Clicks and a close request that reach the window while it asks do nothing.
+      form->ButtonResume->PerformClick();
+      form->ButtonExit->PerformClick();
+      SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
+      EXPECT_EQ(form->Phase(), TWindowPhase::Shown);
+      EXPECT_TRUE(system.resumed.empty());
+      return c.answer;
+    };
+    TListView* list = form->ListViewSuspended;
+    for (std::uint32_t pid : c.selected) list->SetSelected(ItemOfPid(list, pid), true);
+    form->ButtonTerminate->PerformClick();
+    EXPECT_EQ(asked, c.asked);
+    std::vector<std::uint32_t> ended = system.terminated;
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(ended, c.ended);
+    if (form->Phase() == TWindowPhase::Shown) {
+      EXPECT_EQ(ItemCount(list), 4 - static_cast<int>(c.ended.size()));
+    }
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+// What the real question looked like, seen from a timer inside its message loop.
+struct TSeenQuestion {
+  HWND owner = nullptr;
+  HWND box = nullptr;
+  bool topmost = false;
+  bool noIsDefault = false;
+  std::string text;
+  int ticks = 0;
+};
+TSeenQuestion seenQuestion;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK WatchQuestion(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  if (++seenQuestion.ticks > 1) {
+    // Enter did not answer within a few ticks: answer No so the test ends, and fail.
+    if (seenQuestion.ticks > 50) PostMessageA(box, WM_COMMAND, IDNO, 0);
+    return;
+  }
+  seenQuestion.box = box;
+  seenQuestion.owner = GetWindow(box, GW_OWNER);
+  seenQuestion.topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  // Wine's message box answers DM_GETDEFID with IDOK whatever its buttons; the
+  // default button is the one drawn as such.
+  seenQuestion.noIsDefault = (SendDlgItemMessageA(box, IDNO, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+  char text[512] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message box's text control
+  seenQuestion.text = text;
+  // The user presses Enter: the default button answers.
+  HWND focus = GetFocus();
+  PostMessageA(focus ? focus : box, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(SuspendedTableTest, TheRealQuestionIsOwnedTopmostAndEnterAnswersNo) {
+  TFakeProcessSystem system({{1, "C:\\w\\a.exe", 40}, {2, "C:\\w\\b.exe", 30}});
+  system.critical = {1};
+  TSuspendForm* form = Create({1, 2}, system);
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  TListView* list = form->ListViewSuspended;
+  list->SetSelected(ItemOfPid(list, 1), true);
+  seenQuestion = {};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, WatchQuestion);
+  form->ButtonTerminate->PerformClick();
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(seenQuestion.owner, form->Handle());
+  EXPECT_TRUE(seenQuestion.topmost);
+  EXPECT_TRUE(seenQuestion.noIsDefault);
+  EXPECT_EQ(seenQuestion.text.rfind("a.exe is a critical part of Windows.", 0), 0u) << seenQuestion.text;
+  EXPECT_LE(seenQuestion.ticks, 50) << "Enter did not answer the question";
+  EXPECT_TRUE(system.terminated.empty());
+  EXPECT_EQ(ItemCount(list), 2);
 }
 
 // The unit start-ups of resume, once for the whole test program.
