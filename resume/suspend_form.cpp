@@ -127,6 +127,11 @@ void TSuspendForm::BindEvents() {
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+  OnSystemColorsChange = [this](TObject*) {
+    // The own scheme uses no system colour: only a change into or out of high
+    // contrast, or new system colours while it is on, colours the window anew.
+    if (colorScheme_ != &OwnColors || &CurrentColorScheme() != &OwnColors) ApplyColorScheme();
+  };
   ButtonTerminate->OnClick = [this](TObject* sender) { ButtonTerminateClick(sender); };
   ButtonResume->OnClick = [this](TObject* sender) { ButtonResumeClick(sender); };
   ButtonExit->OnClick = [this](TObject* sender) { ButtonExitClick(sender); };
@@ -148,7 +153,7 @@ void TSuspendForm::FormCreate(TObject*) {
   LockedDown = false;
   Screen->SetCursor(crHourGlass);
   ApplyExplorerTheme();
-  ApplyWindowColor(WindowColor);
+  ApplyColorScheme();
   SetFormStyle(fsStayOnTop);
   SetBounds(0, 0, Screen->Width(), Screen->Height());
   PutStrSetting(quellon::kResumeWindowValue, std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
@@ -323,6 +328,27 @@ void TSuspendForm::ApplyWindowColor(TColor color) {
   ListViewSuspended->SetColor(color);
 }
 
+namespace {
+void SetFontLook(TControl* control, TColor color, std::optional<bool> bold = {}) {
+  TFontSpec font = control->Font();
+  font.color = color;
+  if (bold) font.bold = *bold;
+  if (!(font == control->Font())) control->SetFont(font);
+}
+}  // namespace
+
+void TSuspendForm::ApplyColorScheme() {
+  colorScheme_ = &CurrentColorScheme();
+  const TColorScheme& scheme = *colorScheme_;
+  ApplyWindowColor(scheme.background);
+  PanelButtons->SetColor(scheme.buttonPanel);
+  for (TControl* control : std::initializer_list<TControl*>{LabelVersion, MemoSuspend, ButtonTerminate, ButtonResume})
+    SetFontLook(control, scheme.text);
+  SetFontLook(MemoSuspects, scheme.suspectText);
+  SetFontLook(ListViewSuspended, scheme.text, scheme.listBold);
+  if (Handle()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void TSuspendForm::SetTaskbarVisible(bool visible) {
   THiddenTaskbar& taskbar = safeClosing_->Taskbar();
   if (visible)
@@ -341,7 +367,10 @@ void TSuspendForm::dataViewSuspendedShowItem(TObject*, TListItem& item, TMokDbVi
 
 void TSuspendForm::ListViewSuspendedCustomDrawItem(TObject*, int itemIndex, TListItemLook& look) {
   // Only marks: the row is never selected for the user, End process acts on what they pick.
-  if (table_->IsMarkedItem(itemIndex)) look.backgroundColor = MarkedRowColor;
+  if (!table_->IsMarkedItem(itemIndex)) return;
+  look.backgroundColor = colorScheme_->markedRowBackground;
+  if (!ListViewSuspended->IsSelected(itemIndex)) look.textColor = colorScheme_->markedRowText;
+  look.bold = colorScheme_->markedRowBold;
 }
 
 void TSuspendForm::ShowSuspectLine() {

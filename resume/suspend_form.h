@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "resume/color_scheme.h"
 #include "resume/critical_question.h"
 #include "resume/pid_list.h"
 #include "ui/controls/form.h"
@@ -33,13 +34,6 @@ class TProcessSystem;
 class TSafeClosing;
 class TSuspendedTable;
 
-// Background of the window and of its panels, memo and list: a very dark green.
-inline constexpr TColor WindowColor = 0x002500;
-
-// The suspect line's text, and the background of the row of the process that
-// used the most of the processors (a dark red; the selection keeps its own colours).
-inline constexpr TColor SuspectColor = 0x50E6FF;
-inline constexpr TColor MarkedRowColor = 0x1818A8;
 
 // The introduction shown in MemoSuspend.
 extern const char* const IntroText;
@@ -135,6 +129,9 @@ class TSuspendForm : public TForm {
   bool CloseWhenEmpty();
   void ApplyExplorerTheme();
   void ApplyWindowColor(TColor color);
+  // Colours the window by the current scheme (high contrast: the system's colours).
+  void ApplyColorScheme();
+  const TColorScheme& ColorScheme() const { return *colorScheme_; }
   // Shows (SW_SHOWNA) or hides the shell's taskbar of this desktop, if it has one,
   // through the safe closing's record of it.
   void SetTaskbarVisible(bool visible);
@@ -167,6 +164,7 @@ class TSuspendForm : public TForm {
   TWindowPhase phase_ = TWindowPhase::Loading;
   // The critical question is up: its message loop must not run another action or the close.
   bool asking_ = false;
+  const TColorScheme* colorScheme_ = &OwnColors;
   std::unique_ptr<TSafeClosing> ownSafeClosing_;  // only for a window made without one
   TSafeClosing* safeClosing_ = nullptr;
 };

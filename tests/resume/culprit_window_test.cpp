@@ -28,6 +28,7 @@
 #include "ui/controls/list_view.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
+#include "ui/graphics/high_contrast.h"
 #include "units_environment.h"
 #include "victims.h"
 
@@ -91,6 +92,50 @@ std::uint64_t CpuTimeOf(DWORD pid) {
   return reading.Take() && reading.Find(pid, 0, figures) ? figures.CpuTime() : 0;
 }
 
+// How the list draws one item: a custom-draw request as the list sends it to
+// its parent, into a memory DC; the colours and the font weight it leaves.
+struct TDrawnItem {
+  COLORREF text;
+  COLORREF background;
+  LONG weight;
+};
+TDrawnItem DrawnItem(TListView* list, int item) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  NMLVCUSTOMDRAW draw{};
+  draw.nmcd.hdr.hwndFrom = list->Handle();
+  draw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list->Handle()));
+  draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  draw.nmcd.hdc = dc;
+  draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+  draw.clrText = CLR_DEFAULT;
+  draw.clrTextBk = CLR_DEFAULT;
+  SendMessageW(GetParent(list->Handle()), WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+  LOGFONTW font{};
+  GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+  DeleteDC(dc);
+  return {draw.clrText, draw.clrTextBk, font.lfWeight};
+}
+
+// The user's high-contrast setting. Where the system does not keep it (Wine 8
+// answers SPI_SETHIGHCONTRAST without changing what SPI_GETHIGHCONTRAST reports)
+// a stand-in gives the system's answer; the window is told as Windows tells it.
+bool standInHighContrast = false;
+bool StandInHighContrast() { return standInHighContrast; }
+void SwitchHighContrast(HWND window, bool on) {
+  HIGHCONTRASTW setting{};
+  setting.cbSize = sizeof(setting);
+  setting.dwFlags = on ? HCF_HIGHCONTRASTON : 0;
+  SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof(setting), &setting, 0);
+  if (HighContrastOn() != on) {
+    standInHighContrast = on;
+    SetHighContrastQuery(StandInHighContrast);
+  }
+  SendMessageW(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  SendMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
+}
+
 class CulpritWindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +144,7 @@ class CulpritWindowTest : public testing::Test {
   }
   void TearDown() override {
     if (form_) form_->Free();
+    SetHighContrastQuery(nullptr);
     CloseSettings();
   }
   TSuspendForm* Create(const std::string& argument) {
@@ -192,6 +238,51 @@ TEST_F(CulpritWindowTest, APlainListSortsByCpuTimeFromTheSystemWideReading) {
   for (int item : {0, 1, 2}) EXPECT_EQ(BackgroundOf(list, item), ColorToRGB(WindowColor)) << item;
   EXPECT_FALSE(GetWindowLongPtrA(form->PanelSuspects->Handle(), GWL_STYLE) & WS_VISIBLE);
   EXPECT_EQ(TextOf(form->MemoSuspects->Handle()), "");
+}
+
+TEST_F(CulpritWindowTest, HighContrastUsesTheSystemColoursAndMarksTheBusiestRowBold) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe");
+  for (auto* victim : {&alpha, &beta}) ASSERT_TRUE(victim->Suspend());
+  TSuspendForm* form = Create(ListOf({Item(alpha.Pid(), "9000"), Item(beta.Pid(), "100")}));
+  TListView* list = form->ListViewSuspended;
+  ASSERT_EQ(ItemCount(list), 2);
+  HWND listWindow = list->Handle();
+  // The own colours first: the marked row by its background, the list all bold.
+  EXPECT_EQ(DrawnItem(list, 0).background, ColorToRGB(MarkedRowColor));
+  EXPECT_EQ(DrawnItem(list, 0).weight, FW_NORMAL);  // the list's own bold font draws it
+  EXPECT_EQ(ListView_GetBkColor(listWindow), ColorToRGB(WindowColor));
+
+  SwitchHighContrast(form->Handle(), true);
+  const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(ListView_GetBkColor(listWindow), window);
+  EXPECT_EQ(ListView_GetTextBkColor(listWindow), window);
+  EXPECT_EQ(ListView_GetTextColor(listWindow), text);
+  EXPECT_EQ(ColorToRGB(form->Color()), window);
+  EXPECT_EQ(ColorToRGB(form->PanelMemo->Color()), window);
+  EXPECT_EQ(ColorToRGB(form->PanelButtons->Color()), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ColorToRGB(form->MemoSuspend->Font().color), text);
+  EXPECT_EQ(ColorToRGB(form->MemoSuspects->Font().color), text);
+  EXPECT_FALSE(list->Font().bold);
+  // The marked row: bold, in the highlight colour, on the window's background.
+  const TDrawnItem marked = DrawnItem(list, 0), plain = DrawnItem(list, 1);
+  EXPECT_EQ(marked.weight, FW_BOLD);
+  EXPECT_EQ(marked.text, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(marked.background, static_cast<COLORREF>(CLR_DEFAULT));
+  EXPECT_EQ(plain.weight, FW_NORMAL);
+  EXPECT_EQ(BackgroundOf(list, 0), window);
+  EXPECT_EQ(BackgroundOf(list, 1), window);
+  // Selected, the marked row keeps the selection's colours and its bold font.
+  list->SetSelected(0, true);
+  EXPECT_EQ(DrawnItem(list, 0).text, static_cast<COLORREF>(CLR_DEFAULT));
+  EXPECT_EQ(DrawnItem(list, 0).weight, FW_BOLD);
+  list->SetSelected(0, false);
+
+  SwitchHighContrast(form->Handle(), false);
+  EXPECT_EQ(ListView_GetBkColor(listWindow), ColorToRGB(WindowColor));
+  EXPECT_EQ(DrawnItem(list, 0).background, ColorToRGB(MarkedRowColor));
+  EXPECT_EQ(DrawnItem(list, 0).weight, FW_NORMAL);
+  EXPECT_TRUE(list->Font().bold);
+  EXPECT_EQ(BackgroundOf(list, 0), ColorToRGB(MarkedRowColor));
 }
 
 // Icons are found while the table loads; painting reads no file and lists no process.

@@ -30,6 +30,11 @@ DWORD ExStyleFor(const TFormArgs& args) {
   return exStyle;
 }
 
+BOOL CALLBACK PassSysColorChange(HWND child, LPARAM) {
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
+
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* owner, const TFormArgs& args)
@@ -136,6 +141,12 @@ LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // Common controls hear of new system colours only from their top-level window.
+      if (message == WM_SYSCOLORCHANGE) EnumChildWindows(Handle(), &PassSysColorChange, 0);
+      if (OnSystemColorsChange) OnSystemColorsChange(this);
+      break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus)) lastFocus_ = focus;

@@ -71,6 +71,8 @@ class TCustomForm : public TWinControl {
   TNotifyEvent OnActivate;
   TCloseEvent OnClose;
   TNotifyEvent OnDestroy;
+  // The system's colours or a system setting (such as high contrast) changed.
+  TNotifyEvent OnSystemColorsChange;
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -143,6 +143,9 @@ void TListView::ColorChanged() {
 
 void TListView::FontChanged() {
   TWinControl::FontChanged();
+  TFontSpec bold = Font();
+  bold.bold = true;
+  boldFont_ = CreateFontFromSpec(bold);
   if (Handle()) ListView_SetTextColor(Handle(), ColorToRGB(Font().color));
 }
 
@@ -273,9 +276,10 @@ LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   TListItemLook look;
   OnCustomDrawItem(this, static_cast<int>(draw.nmcd.dwItemSpec), look);
-  if (!look.textColor && !look.backgroundColor) return CDRF_DODEFAULT;
+  if (!look.textColor && !look.backgroundColor && !look.bold) return CDRF_DODEFAULT;
   if (look.textColor) draw.clrText = ColorToRGB(*look.textColor);
   if (look.backgroundColor) draw.clrTextBk = ColorToRGB(*look.backgroundColor);
+  if (look.bold && boldFont_) SelectObject(draw.nmcd.hdc, boldFont_.Get());
   return CDRF_NEWFONT;
 }
 

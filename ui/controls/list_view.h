@@ -48,10 +48,12 @@ using TLVColumnClickEvent = std::function<void(TObject* sender, int columnIndex)
 // A key pressed while the list has the focus (the virtual-key code).
 using TLVKeyDownEvent = std::function<void(TObject* sender, WORD key)>;
 
-// Colours one item is drawn in; a colour left empty keeps the list's own.
+// Colours one item is drawn in; a colour left empty keeps the list's own. A bold
+// item is drawn in the list's font made bold.
 struct TListItemLook {
   std::optional<TColor> textColor;
   std::optional<TColor> backgroundColor;
+  bool bold = false;
 };
 // Asked before item `itemIndex` is drawn; it must only read (no I/O: painting waits for it).
 using TLVCustomDrawItemEvent = std::function<void(TObject* sender, int itemIndex, TListItemLook& look)>;
@@ -145,6 +147,7 @@ class TListView : public TWinControl {
   TListViewArgs args_;
   TImageList* smallImages_ = nullptr;
   TImageList* largeImages_ = nullptr;
+  TFontHandle boldFont_;      // the list's font made bold, for bold items
   TListItem item_;            // the item handed to OnData
   std::wstring displayText_;  // text handed back to the window
 };

@@ -13,6 +13,7 @@ inline constexpr TColor clBtnFace = clSystemColor | COLOR_BTNFACE;
 inline constexpr TColor clWindow = clSystemColor | COLOR_WINDOW;
 inline constexpr TColor clWindowText = clSystemColor | COLOR_WINDOWTEXT;
 inline constexpr TColor clBtnText = clSystemColor | COLOR_BTNTEXT;
+inline constexpr TColor clHighlight = clSystemColor | COLOR_HIGHLIGHT;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clNavy = 0x800000;
