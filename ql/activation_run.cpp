@@ -62,6 +62,7 @@ void RunActivation(HWND window) {
   // Nothing may stay frozen or locked down because resume is missing, broken, killed or hung.
   RecoverAfterResume(status, swept, userDesktop);
 
+  DropQueuedHotkeyPresses(window);
   RegisterActivationHotkey(window);
 }  // the swept processes' handles close here
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The activation hotkey: Alt+Ctrl+Win+Home by default; Alt+Ctrl+Home (and not
 # the Win combination) with "DoNotRequireWinKey" = 1; a value too long for
-# 4 bytes reads as 0. When resume cannot be started, the swept processes are
-# resumed again and the window comes back.
+# 4 bytes reads as 0. Two presses during one activation start one. When resume
+# cannot be started, the swept processes are resumed again and the window
+# comes back.
 # shellcheck disable=SC1091
 . "$(dirname "$0")/ql_e2e.sh"
 
@@ -46,6 +47,32 @@ hotkey_case "default: Alt+Ctrl+Win+Home" "" ctrl+alt+Home ctrl+alt+super+Home
 check "the probe ran on QuellonDesktop" grep -q '^desktop=QuellonDesktop$' "$PROBE_OUT"
 runs=$((runs + 1))
 check "the hotkey works again after resume ended" expect_activation ctrl+alt+super+Home "$runs"
+
+echo "== pressed again while the activation runs: one activation"
+# Two presses as WM_HOTKEY (0x312) for the window: the second waits in QL's
+# queue behind the first's activation, which holds the probe until released.
+hwnd=$(host_hwnd)
+rm -f "$PROBE_RELEASE"
+post_hotkey() { wintool post "#$hwnd" 0x312 46148 0x240b; }
+check "first press posted" post_hotkey
+runs=$((runs + 1))
+check "the first press starts resume" wait_until 30 probe_started "$runs"
+check "second press posted during the activation" post_hotkey
+release_probe
+check "resume ended" wait_until 30 probe_ended "$runs"
+rm -f "$PROBE_RELEASE"
+check "window shown after the activation" wait_until 20 host_window_visible
+# WM_CLOSE (hide) queues behind any press QL kept: once it is taken, a second
+# activation would have started (and written its start) already.
+post 0x10 0 0
+check "QL takes a message posted after the activation" wait_until 20 host_window_hidden
+check "exactly one activation for the two presses" test "$(probe_runs)" = "$runs"
+release_probe # a second activation, had there been one, ends
+wait_until 20 host_idle
+rm -f "$PROBE_RELEASE"
+runs=$(probe_runs)
+post 1469 0 0 # shown again for the cases below
+wait_until 20 host_window_visible
 quit_host
 check "Exit ends with 0" test "$EXIT_CODE" = 0
 
