@@ -8,13 +8,20 @@
 ;   VERSION       the release number, e.g. 1.01
 ;   WINDOWS_KIND  optional, 32 or 64: install that kind's programs whatever
 ;                 Windows runs the installer (lets a test take either branch)
+;   ACCESS_LIST_NOTE  optional, tests only: a file to which the installer adds
+;                 "<folder>|<access list>|<result>" for each folder whose access
+;                 list it sets (Wine keeps none to read back)
 ; On x64 Windows (Vista and later, the oldest the x86_64 programs claim) it
 ; installs the x86_64 programs into the native Program Files folder and keeps
 ; its registry entries in the 64-bit view; everywhere else (32-bit Windows,
 ; XP x64, and ARM64 Windows, which runs i686 programs on every version but
 ; x86_64 ones only from Windows 11 on) the i686 programs into Program Files. Both programs and the help file go side by side into one
 ; folder, with a Start menu folder and a scheduled log-on task, and QL is
-; started once (QL writes its own log-on entry). An install of the i686 build
+; started once through the signed-in user's shell (QL writes its own log-on
+; entry and asks for elevation itself). A folder outside Program Files gets an
+; access list on which only Administrators and SYSTEM may write. Files of a
+; general name that another program put into a shared folder are kept, and the
+; uninstaller removes only the files the install wrote, by the list it kept. An install of the i686 build
 ; in "Program Files (x86)" on x64 Windows is removed first, so one Quellon
 ; remains. The uninstaller undoes all of it, including QL's log-on entry and
 ; its settings key.
@@ -52,6 +59,13 @@ ManifestDPIAware true
 !define WINDOWS_KEY "Software\Microsoft\Windows\CurrentVersion"  ; ProgramFilesDir and friends
 !define TASK_NAME "Quellon"
 !define TASK_FILE "quellon-task.xml"
+!define UNINSTALLER "uninstall.exe"
+; The uninstaller's name where another program's uninstall.exe is in the folder.
+!define OWN_UNINSTALLER "uninstall-quellon.exe"
+; Owner Administrators; full control for Administrators (S-1-5-32-544) and
+; SYSTEM (S-1-5-18), read and execute for Users (S-1-5-32-545); nothing
+; inherited from the parent. SIDs, not the names Windows translates.
+!define GUARDED_FOLDER_SDDL "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -68,10 +82,15 @@ VIAddVersionKey /LANG=1033 "CompanyName" "Quellon developers"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) Quellon developers, MIT licence"
 
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_TEXT "${PRODUCT} has been installed and started; its icon is in the notification area.$\r$\n$\r$\nIn an emergency press Alt+Ctrl+Win+Home."
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\quellon.chm"
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} has been installed; once started, its icon is in the notification area.$\r$\n$\r$\nIn an emergency press Alt+Ctrl+Win+Home."
+; Both as the signed-in user, not with the installer's rights (StartAsUser).
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartHostAsUser
+!define MUI_FINISHPAGE_SHOWREADME
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the help"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION ShowHelpAsUser
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE_I686}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -84,6 +103,48 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) Quellon developers, M
 ; "64" where the x86_64 programs are installed and the registry entries live
 ; in the 64-bit view, else "32".
 Var WindowsKind
+; File lists "|name|name|": what the last install into this folder wrote (read
+; before this one writes) and what this one writes, kept in the uninstall entry
+; (HKLM, which only administrators may change) as "InstalledFiles".
+Var PreviousFiles
+Var InstalledFiles
+Var UninstallerName
+
+; ListHolds: with a list and a name pushed (in that order), pushes 1 when the
+; list "|a|b|" holds the name (any letter case), else "".
+!macro LIST_HOLDS prefix
+Function ${prefix}ListHolds
+  Exch $0   ; name
+  Exch
+  Exch $1   ; list
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  StrCpy $2 "|$0|"
+  StrLen $3 $2
+  StrCpy $4 0
+  StrCpy $0 ""
+  ${Do}
+    StrCpy $5 $1 $3 $4
+    ${If} $5 == ""
+      ${ExitDo}
+    ${ElseIf} $5 == $2
+      StrCpy $0 1
+      ${ExitDo}
+    ${EndIf}
+    IntOp $4 $4 + 1
+  ${Loop}
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro LIST_HOLDS ""
+!insertmacro LIST_HOLDS "un."
 
 !macro SELECT_WINDOWS_KIND prefix
 Function ${prefix}SelectWindowsKind
@@ -244,6 +305,7 @@ Function RegisterLogonTask
   Call XmlEscape
   Pop $2
 
+  Delete "$INSTDIR\${TASK_FILE}"
   FileOpen $3 "$INSTDIR\${TASK_FILE}" w
   FileWriteUTF16LE /BOM $3 '<?xml version="1.0" encoding="UTF-16"?>$\r$\n'
   FileWriteUTF16LE $3 '<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">$\r$\n'
@@ -328,6 +390,144 @@ Function RemoveInstallOf32BitBuild
   Pop $0
 FunctionEnd
 
+; StartAsUser FILE: opens FILE (QL.exe, the help) through the signed-in
+; user's shell: a new explorer.exe hands the request to the running one, so it
+; starts with the user's rights, not the installer's (QL then asks for
+; elevation itself). The standard plug-ins offer no other way.
+!macro START_AS_USER file
+  Exec '"$WINDIR\explorer.exe" "${file}"'
+!macroend
+Function StartHostAsUser
+  !insertmacro START_AS_USER "$INSTDIR\QL.exe"
+FunctionEnd
+Function ShowHelpAsUser
+  !insertmacro START_AS_USER "$INSTDIR\quellon.chm"
+FunctionEnd
+
+; Pushes 1 when $INSTDIR lies in a Program Files folder (whose access list
+; already keeps users from writing), else "".
+Function InsideProgramFiles
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Call ProgramFilesFolder
+  Pop $0
+  StrCpy $3 ""
+  ${ForEach} $1 1 3 + 1
+    ${If} $1 = 2
+      StrCpy $0 $PROGRAMFILES32
+    ${ElseIf} $1 = 3
+      StrCpy $0 $PROGRAMFILES64
+    ${EndIf}
+    StrLen $2 "$0\"
+    StrCpy $2 $INSTDIR $2
+    ${If} $0 != ""
+    ${AndIf} $2 == "$0\"
+      StrCpy $3 1
+    ${EndIf}
+  ${Next}
+  StrCpy $0 $3
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; A folder outside Program Files (/D=C:\Tools\Quellon) gets the access list of
+; GUARDED_FOLDER_SDDL before anything is written into it: QL runs from there
+; with the highest rights at every log-on, so whoever may write there could
+; replace it or plant a library beside it. Any failure ends the install.
+Function GuardInstallFolder
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  Call InsideProgramFiles
+  Pop $0
+  ${If} $0 != 1
+    DetailPrint "Only administrators may change $INSTDIR"
+    StrCpy $0 0
+    System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${GUARDED_FOLDER_SDDL}", i 1, *p .r1, p 0) i .r0'
+    ${If} $0 <> 0
+      System::Call 'advapi32::GetSecurityDescriptorOwner(p r1, *p .r2, *i .r4) i .r0'
+      ${If} $0 <> 0
+        System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r4, *p .r3, *i .r4) i .r0'
+      ${EndIf}
+      ${If} $0 <> 0
+        ; SE_FILE_OBJECT; OWNER | DACL | PROTECTED_DACL _SECURITY_INFORMATION
+        System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000005, p r2, p 0, p r3, p 0) i .r0'
+        !ifdef ACCESS_LIST_NOTE
+          ; Tests only: Wine keeps no access list on files, so the call is noted.
+          FileOpen $4 "${ACCESS_LIST_NOTE}" a
+          FileSeek $4 0 END
+          FileWrite $4 "$INSTDIR|${GUARDED_FOLDER_SDDL}|$0$\r$\n"
+          FileClose $4
+        !endif
+        ${If} $0 = 0
+          StrCpy $0 1
+        ${Else}
+          StrCpy $0 0
+        ${EndIf}
+      ${EndIf}
+      System::Call 'kernel32::LocalFree(p r1) p'
+    ${EndIf}
+    ${If} $0 = 0
+      MessageBox MB_OK|MB_ICONSTOP "The access list of $INSTDIR could not be set, so other users could change the programs there. Choose another folder." /SD IDOK
+      Abort
+    ${EndIf}
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Pushed a file name, pushes 1 when the last install into $INSTDIR wrote it (an
+; install of a release that kept no list wrote every name), else "".
+Function PreviouslyInstalled
+  Exch $0
+  Push $1
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 != $INSTDIR
+    StrCpy $0 ""
+  ${ElseIf} $PreviousFiles == ""
+    StrCpy $0 1
+  ${Else}
+    Push $PreviousFiles
+    Push $0
+    Call ListHolds
+    Pop $0
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; INSTALL_FILE SOURCE NAME: writes a file of Quellon's own name afresh (a new
+; file takes the folder's access list; an old one keeps its own) and lists it.
+!macro INSTALL_FILE source name
+  Delete "$INSTDIR\${name}"
+  File "${source}\${name}"
+  StrCpy $InstalledFiles "$InstalledFiles${name}|"
+!macroend
+
+; INSTALL_SHARED_FILE NAME: a file of a general name (README.txt) is written
+; where there is none of that name, or where the last install wrote it; another
+; program's file in a shared folder stays as it is, and off the list.
+!macro INSTALL_SHARED_FILE name
+  Push "${name}"
+  Call PreviouslyInstalled
+  Pop $0
+  ${If} $0 == 1
+  ${OrIfNot} ${FileExists} "$INSTDIR\${name}"
+    !insertmacro INSTALL_FILE "${STAGE_I686}" "${name}"
+  ${Else}
+    DetailPrint "Kept ${name}, which another program put into $INSTDIR"
+  ${EndIf}
+!macroend
+
 Section "Quellon" SecMain
   SectionIn RO
   Call EndRunningHost
@@ -335,34 +535,48 @@ Section "Quellon" SecMain
     Call RemoveInstallOf32BitBuild
   ${EndIf}
 
+  ReadRegStr $PreviousFiles HKLM "${UNINSTALL_KEY}" "InstalledFiles"
+  StrCpy $InstalledFiles "|"
   SetOutPath "$INSTDIR"
+  Call GuardInstallFolder
   ${If} $WindowsKind == 64
     DetailPrint "Installing the 64-bit programs"
-    File "${STAGE_X86_64}\QL.exe"
-    File "${STAGE_X86_64}\RESUME.EXE"
+    !insertmacro INSTALL_FILE "${STAGE_X86_64}" QL.exe
+    !insertmacro INSTALL_FILE "${STAGE_X86_64}" RESUME.EXE
   ${Else}
     DetailPrint "Installing the 32-bit programs"
-    File "${STAGE_I686}\QL.exe"
-    File "${STAGE_I686}\RESUME.EXE"
+    !insertmacro INSTALL_FILE "${STAGE_I686}" QL.exe
+    !insertmacro INSTALL_FILE "${STAGE_I686}" RESUME.EXE
   ${EndIf}
-  File "${STAGE_I686}\quellon.chm"
-  File "${STAGE_I686}\README.txt"
-  File "${STAGE_I686}\LICENSE.txt"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  !insertmacro INSTALL_FILE "${STAGE_I686}" quellon.chm
+  !insertmacro INSTALL_SHARED_FILE README.txt
+  !insertmacro INSTALL_SHARED_FILE LICENSE.txt
+  StrCpy $UninstallerName "${UNINSTALLER}"
+  Push "${UNINSTALLER}"
+  Call PreviouslyInstalled
+  Pop $0
+  ${If} $0 != 1
+  ${AndIf} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    StrCpy $UninstallerName "${OWN_UNINSTALLER}"
+  ${EndIf}
+  Delete "$INSTDIR\$UninstallerName"
+  WriteUninstaller "$INSTDIR\$UninstallerName"
+  StrCpy $InstalledFiles "$InstalledFiles$UninstallerName|${TASK_FILE}|"
 
   SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\QL.exe" "" "$INSTDIR\QL.exe" 0
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT} Help.lnk" "$INSTDIR\quellon.chm"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\$UninstallerName"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} Emergency Task Manager"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\QL.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Quellon developers"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\$UninstallerName"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\$UninstallerName" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstalledFiles" $InstalledFiles
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 
@@ -374,14 +588,24 @@ Section "Quellon" SecMain
 
   Call RegisterLogonTask
 
-  ; QL writes its own log-on entry; a silent install starts it without
-  ; showing its window.
+  ; QL writes its own log-on entry. The finish page starts it where there is
+  ; one; a silent install starts it here, in the same way.
   ${If} ${Silent}
-    Exec '"$INSTDIR\QL.exe" /splash'
-  ${Else}
-    Exec '"$INSTDIR\QL.exe"'
+    Call StartHostAsUser
   ${EndIf}
 SectionEnd
+
+; DELETE_IF_LISTED LIST NAME: deletes NAME from $INSTDIR when LIST holds it.
+; Only these fixed names are ever deleted, whatever the list says.
+!macro DELETE_IF_LISTED list name
+  Push "${list}"
+  Push "${name}"
+  Call un.ListHolds
+  Pop $0
+  ${If} $0 == 1
+    Delete "$INSTDIR\${name}"
+  ${EndIf}
+!macroend
 
 Section "Uninstall"
   Call un.EndRunningHost
@@ -408,7 +632,21 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
 
-  !insertmacro DELETE_QUELLON_FILES "$INSTDIR"
+  ; Only what the install wrote: a README.txt of another program in a shared
+  ; folder stays. Without a list, only the files of Quellon's own names.
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstalledFiles"
+  ${If} $1 == ""
+    StrCpy $1 "|QL.exe|RESUME.EXE|quellon.chm|${TASK_FILE}|"
+  ${EndIf}
+  !insertmacro DELETE_IF_LISTED $1 QL.exe
+  !insertmacro DELETE_IF_LISTED $1 RESUME.EXE
+  !insertmacro DELETE_IF_LISTED $1 quellon.chm
+  !insertmacro DELETE_IF_LISTED $1 README.txt
+  !insertmacro DELETE_IF_LISTED $1 LICENSE.txt
+  !insertmacro DELETE_IF_LISTED $1 ${TASK_FILE}
+  !insertmacro DELETE_IF_LISTED $1 ${UNINSTALLER}
+  !insertmacro DELETE_IF_LISTED $1 ${OWN_UNINSTALLER}
+  RMDir "$INSTDIR"
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -17,12 +17,26 @@
 #              left on (RESUME.EXE /restore), removes files, Start menu folder,
 #              task, Run value, settings key and uninstall entry
 #   i686 branch (built with WINDOWS_KIND=32, as on 32-bit Windows): copies the
-#              i686 programs, into the folder given with /D=
+#              i686 programs, into the folder given with /D=, a shared folder
+#              outside Program Files that holds another program's README.txt
+#              and uninstall.exe: the folder gets an access list on which only
+#              Administrators and SYSTEM may write (as the installer notes it;
+#              none for a folder in Program Files), the other program's files
+#              stay as they were,
+#              the uninstaller takes another name, and the uninstall removes
+#              only the files the install wrote
 # Wine 8's task scheduler keeps a task's registration info and settings but
 # drops its triggers, principal and actions, so the task's log-on trigger,
 # user, run level and command are checked in the definition the installer
 # generated; that Windows runs the task at log-on Wine cannot show. Nor can
 # the x86 stub's view of the registry and of Program Files be shown here.
+# Wine's icacls.exe is a stub that changes nothing, so the installer sets the
+# access list through advapi32 itself; Wine reports success but keeps no access
+# list on files (it reads back one made from the Unix mode), so the test build
+# notes each list it sets and its result (ACCESS_LIST_NOTE); that the
+# finish page's start through
+# explorer.exe runs QL with the signed-in user's rights, not the installer's,
+# Wine (one user, no elevation) cannot show either: only that it starts QL.
 # Arguments: harness folder, program folder, host probe, i686 program folder.
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -42,8 +56,9 @@ stage64=$work/stage-x86_64
 "$src/dist/stage-release" "$bin" "$stage64" x86_64-w64-mingw32-strip "$stage32/quellon.chm" || abort "x86_64 release folder"
 setup=$work/quellon-test-setup.exe
 setup32=$work/quellon-test-setup-kind32.exe
-"$src/dist/build-installer" amd64 "$stage32" "$stage64" "$setup" || abort "makensis"
-"$src/dist/build-installer" amd64 "$stage32" "$stage64" "$setup32" -DWINDOWS_KIND=32 ||
+note_option="-DACCESS_LIST_NOTE=$(winpath "$work/access-lists.txt")"
+"$src/dist/build-installer" amd64 "$stage32" "$stage64" "$setup" "$note_option" || abort "makensis"
+"$src/dist/build-installer" amd64 "$stage32" "$stage64" "$setup32" -DWINDOWS_KIND=32 "$note_option" ||
   abort "makensis (WINDOWS_KIND=32)"
 
 drive_c=$WINEPREFIX/drive_c
@@ -96,6 +111,13 @@ no_quellon_file_in() {
   done
 }
 
+# Owner Administrators; full control for Administrators and SYSTEM, read and
+# execute for Users; protected from the parent's entries.
+guarded='O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)'
+# The access lists the installers set, as they note them (ACCESS_LIST_NOTE).
+acl_note=$work/access-lists.txt
+acl_lines() { tr -d '\r' <"$acl_note" 2>/dev/null; }
+
 check_installed() { # phase name
   local f image
   for f in QL.exe RESUME.EXE quellon.chm README.txt LICENSE.txt uninstall.exe quellon-task.xml; do
@@ -133,6 +155,8 @@ no_quellon_file_in "$old" || abort "upgrade from i686: Quellon files left in $ol
 [ -f "$old/my-notes.txt" ] || abort "upgrade from i686: a file that is not Quellon's was removed"
 reg_query "$work/r.txt" "$uninstall_key" /reg:32 && abort "upgrade from i686: its uninstall entry is left"
 echo "ok: the i686 install's files and uninstall entry removed, the user's file and folder kept"
+[ -z "$(acl_lines)" ] || abort "an access list was set in Program Files: $(acl_lines)"
+echo "ok: $app_win keeps the access list of Program Files"
 read -r _ first_pid _ <"$work/host.txt"
 
 def=$(utf16_text "$app/quellon-task.xml")
@@ -178,23 +202,41 @@ grep -aqE 'DisableTaskMgr[[:space:]]+REG_DWORD[[:space:]]+0x0\b' "$work/r.txt" |
   abort "uninstall: the task manager policy was not restored: $(cat "$work/r.txt")"
 echo "ok: QL ended; files, Start menu, task, Run value, settings key, uninstall entry gone; policy restored"
 
-echo "== the i686 branch (WINDOWS_KIND=32), into the folder given with /D="
+echo "== the i686 branch (WINDOWS_KIND=32), into a shared folder given with /D="
 tools="$drive_c/Tools/Quellon"
 tools_win='C:\Tools\Quellon'
+mkdir -p "$tools"
+echo "another program's readme" >"$tools/README.txt"
+echo "another program's uninstaller" >"$tools/uninstall.exe"
 install kind32 "$setup32" "/D=$tools_win"
 same_programs "$tools" "$stage32" || abort "i686 branch: the programs in $tools_win are not the i686 build's"
-for f in quellon.chm README.txt LICENSE.txt uninstall.exe; do
+for f in quellon.chm LICENSE.txt uninstall-quellon.exe; do
   [ -s "$tools/$f" ] || abort "i686 branch: $f missing"
 done
+grep -qx "another program's readme" "$tools/README.txt" || abort "i686 branch: the other program's README.txt was overwritten"
+grep -qx "another program's uninstaller" "$tools/uninstall.exe" || abort "i686 branch: the other program's uninstall.exe was overwritten"
+# SetNamedSecurityInfoW succeeded (0) on the folder itself, once.
+[ "$(acl_lines)" = "$tools_win|$guarded|0" ] ||
+  abort "i686 branch: the access lists set were '$(acl_lines)', not $tools_win's $guarded"
+echo "ok: $tools_win got $guarded; the other program's README.txt and uninstall.exe kept"
 if [ -e "$app" ] || [ -e "$old" ]; then abort "i686 branch: files outside the /D= folder"; fi
 task_command_is "$tools" "$tools_win" || abort "i686 branch: the task does not start $tools_win\\QL.exe"
 entry_names_tools() {
   reg_query "$work/uninst.txt" "$uninstall_key" /v InstallLocation && grep -aqF "$tools_win" "$work/uninst.txt"
 }
 entry_names_tools || abort "i686 branch: the uninstall entry does not name $tools_win"
-timeout 120 "$WINE" "$tools/uninstall.exe" /S >"$work/uninstall-kind32.log" 2>&1 </dev/null ||
+timeout 120 "$WINE" "$tools/uninstall-quellon.exe" /S >"$work/uninstall-kind32.log" 2>&1 </dev/null ||
   abort "i686 branch: the uninstaller failed"
-removed() { [ ! -e "$tools" ]; }
-wait_until 90 removed || abort "i686 branch: $tools_win left after the uninstall: $(ls "$tools")"
-echo "ok: the i686 programs copied into $tools_win, task and uninstall entry name it; uninstalled"
+removed() {
+  local f
+  for f in QL.exe RESUME.EXE quellon.chm LICENSE.txt uninstall-quellon.exe quellon-task.xml; do
+    [ ! -e "$tools/$f" ] || return 1
+  done
+}
+wait_until 90 removed || abort "i686 branch: Quellon's files left after the uninstall: $(ls "$tools")"
+grep -qx "another program's readme" "$tools/README.txt" 2>/dev/null ||
+  abort "i686 branch: the uninstall removed the other program's README.txt"
+grep -qx "another program's uninstaller" "$tools/uninstall.exe" 2>/dev/null ||
+  abort "i686 branch: the uninstall removed the other program's uninstall.exe"
+echo "ok: the i686 programs copied into $tools_win, task and uninstall entry name it; uninstalled, the other program's files kept"
 echo "PASS"
