@@ -53,6 +53,7 @@ struct TNativeProcessRecord {
 static_assert(offsetof(TNativeProcessRecord, createTime) == 32);
 static_assert(offsetof(TNativeProcessRecord, imageName) == 56);
 static_assert(offsetof(TNativeProcessRecord, uniqueProcessId) == 80);
+static_assert(offsetof(TNativeProcessRecord, sessionId) == 100);
 static_assert(offsetof(TNativeProcessRecord, workingSetSize) == 144);
 static_assert(offsetof(TNativeProcessRecord, pagefileUsage) == 184);
 static_assert(offsetof(TNativeProcessRecord, privatePageCount) == 200);
@@ -60,6 +61,7 @@ static_assert(offsetof(TNativeProcessRecord, privatePageCount) == 200);
 static_assert(offsetof(TNativeProcessRecord, createTime) == 32);
 static_assert(offsetof(TNativeProcessRecord, imageName) == 56);
 static_assert(offsetof(TNativeProcessRecord, uniqueProcessId) == 68);
+static_assert(offsetof(TNativeProcessRecord, sessionId) == 80);
 static_assert(offsetof(TNativeProcessRecord, workingSetSize) == 104);
 static_assert(offsetof(TNativeProcessRecord, pagefileUsage) == 124);
 static_assert(offsetof(TNativeProcessRecord, privatePageCount) == 132);
@@ -193,6 +195,7 @@ TProcessFigures TProcessReading::FiguresAt(const unsigned char* entry) {
   const TNativeProcessRecord& record = RecordAt(entry);
   TProcessFigures figures;
   figures.processId = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(record.uniqueProcessId));
+  figures.sessionId = record.sessionId;
   figures.creationTime = Unsigned(record.createTime);
   figures.kernelTime = Unsigned(record.kernelTime);
   figures.userTime = Unsigned(record.userTime);

@@ -14,6 +14,7 @@
 // The figures of one process in a reading. Times are in 100 ns units.
 struct TProcessFigures {
   DWORD processId = 0;
+  DWORD sessionId = 0;             // the Terminal Services session the process runs in
   std::uint64_t creationTime = 0;  // FILETIME value; 0 for the system's own entries
   std::uint64_t kernelTime = 0;
   std::uint64_t userTime = 0;

@@ -8,18 +8,12 @@
 #include "base/process_identity.h"
 #include "base/process_reading.h"
 #include "ql/handles.h"
+#include "ql/image_place.h"
 #include "ql/native_calls.h"
 
 namespace ql {
 
-bool TaskManagerSpared = false;
-
 namespace {
-
-constexpr const wchar_t* kSparedImageNames[] = {
-    L"csrss.exe",    L"dwm.exe",     L"lsass.exe",   L"lsm.exe",      L"smss.exe",
-    L"services.exe", L"svchost.exe", L"wininit.exe", L"winlogon.exe",
-};
 
 // The process the reading saw under this id, opened for the sweep; null when
 // it cannot be opened or a later process has taken the id since the reading.
@@ -39,27 +33,19 @@ UniqueHandle OpenSweptProcess(DWORD processId, std::uint64_t creationTime) {
   return UniqueHandle(::OpenProcess(kSweptProcessAccess, FALSE, processId));
 }
 
-// Ends "ctfmon.exe" outright; it is neither suspended nor listed.
-void EndTextInputHelper(DWORD processId) {
-  UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-  if (process) ::TerminateProcess(process.Get(), 0);
-}
-
-// The sweep's rule for one process: ends ctfmon.exe, leaves what IsSparedProcess
-// spares, suspends and lists the rest (with its share, when it has one).
-void SweepProcess(DWORD processId, std::uint64_t creationTime, const wchar_t* name, std::size_t nameLength,
-                  int share, ActivationCommandLine& commandLine, SweptProcesses& swept) {
+// The rules' answer for one process; suspends and lists it (with its share,
+// when it has one) unless they spare it.
+void SweepProcess(SweepRules& rules, SweepCandidate candidate, std::uint64_t creationTime,
+                  const wchar_t* name, std::size_t nameLength, int share, ActivationCommandLine& commandLine,
+                  SweptProcesses& swept) {
   wchar_t lowerName[MAX_PATH];
   if (nameLength > MAX_PATH - 1) nameLength = MAX_PATH - 1;
   std::wmemcpy(lowerName, name, nameLength);
   lowerName[nameLength] = L'\0';
   LowerAsciiInPlace(lowerName);
-  if (std::wcscmp(lowerName, L"ctfmon.exe") == 0) {
-    EndTextInputHelper(processId);
-    return;
-  }
-  if (IsSparedProcess(processId, lowerName)) return;
-  SuspendAndList(processId, commandLine, swept, share, creationTime);
+  candidate.lowerName = lowerName;
+  if (rules.Spares(candidate)) return;
+  SuspendAndList(candidate.processId, commandLine, swept, share, creationTime);
 }
 
 }  // namespace
@@ -77,48 +63,47 @@ bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptPr
   return true;
 }
 
-bool IsSparedProcess(DWORD processId, const wchar_t* lowerName) {
-  if (processId <= 4) return true;
-  if (processId == ::GetCurrentProcessId()) return true;
-  for (const wchar_t* spared : kSparedImageNames) {
-    if (std::wcscmp(lowerName, spared) == 0) return true;
-  }
-  if (std::wcscmp(lowerName, L"taskmgr.exe") != 0) return false;
-  if (TaskManagerSpared) return false;
-  TaskManagerSpared = true;
-  return true;
-}
-
-void SweepSnapshot(ActivationCommandLine& commandLine, SweptProcesses& swept) {
-  TaskManagerSpared = false;
+void SweepSnapshot(SweepRules& rules, ActivationCommandLine& commandLine, SweptProcesses& swept) {
   UniqueSnapshot snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
        more = ::Process32NextW(snapshot.Get(), &entry)) {
-    SweepProcess(entry.th32ProcessID, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
+    SweepCandidate candidate;
+    candidate.processId = entry.th32ProcessID;
+    candidate.sessionKnown = ::ProcessIdToSessionId(entry.th32ProcessID, &candidate.sessionId) != FALSE;
+    SweepProcess(rules, candidate, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
                  commandLine, swept);
   }
 }
 
-void SweepSampled(const CpuSample& sample, ActivationCommandLine& commandLine, SweptProcesses& swept) {
-  TaskManagerSpared = false;
+void SweepSampled(const CpuSample& sample, SweepRules& rules, ActivationCommandLine& commandLine,
+                  SweptProcesses& swept) {
   const TProcessReading& reading = sample.Second();
   commandLine.Reserve(reading.Count());
   reading.ForEach([&](const TProcessFigures& process) {
-    SweepProcess(process.processId, process.creationTime, process.imageName, process.imageNameLength,
+    SweepCandidate candidate;
+    candidate.processId = process.processId;
+    candidate.sessionKnown = true;
+    candidate.sessionId = process.sessionId;
+    SweepProcess(rules, candidate, process.creationTime, process.imageName, process.imageNameLength,
                  sample.ShareOf(process), commandLine, swept);
   });
 }
 
 void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept) {
+  // The sample reads every process, of every session: a share is a share of
+  // the whole machine.
   CpuSample sample;
-  if (sample.Take()) {
-    SweepSampled(sample, commandLine, swept);
+  const bool sampled = sample.Take();
+  SystemFolderPlaces places;
+  SweepRules rules(CurrentSweepOwner(), places);
+  if (sampled) {
+    SweepSampled(sample, rules, commandLine, swept);
   } else {
     // No figures, but nothing is left unswept for that.
-    SweepSnapshot(commandLine, swept);
+    SweepSnapshot(rules, commandLine, swept);
   }
 }
 

@@ -8,16 +8,10 @@
 
 #include "ql/command_line.h"
 #include "ql/cpu_sample.h"
+#include "ql/sweep_rules.h"
 #include "ql/swept_processes.h"
 
 namespace ql {
-
-// Set once the first "taskmgr.exe" of a sweep has been spared.
-extern bool TaskManagerSpared;
-
-// True when the sweep leaves the process alone: ids up to 4, QL itself, the
-// system images by exact lowered name and the first "taskmgr.exe" of the sweep.
-bool IsSparedProcess(DWORD processId, const wchar_t* lowerName);
 
 // Opens the process, suspends it, lists it on the command line (with its share
 // of the processors, unless kNoShare) and keeps its handle; false when any step
@@ -29,17 +23,19 @@ bool IsSparedProcess(DWORD processId, const wchar_t* lowerName);
 bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept,
                     int share = kNoShare, std::uint64_t creationTime = 0);
 
-// The exclusion rule (ending "ctfmon.exe") over the sample's second reading:
-// suspends with SuspendAndList every process it does not spare, each listed
-// with its share of the processors during the sample.
-void SweepSampled(const CpuSample& sample, ActivationCommandLine& commandLine, SweptProcesses& swept);
+// The rules over the sample's second reading, whose entries carry their
+// sessions: suspends with SuspendAndList every process they do not spare, each
+// listed with its share of the processors during the sample.
+void SweepSampled(const CpuSample& sample, SweepRules& rules, ActivationCommandLine& commandLine,
+                  SweptProcesses& swept);
 
-// The same rule over a tool help snapshot, listing no shares; nothing when no
-// snapshot can be taken.
-void SweepSnapshot(ActivationCommandLine& commandLine, SweptProcesses& swept);
+// The same rules over a tool help snapshot, listing no shares, each session
+// read with ProcessIdToSessionId; nothing when no snapshot can be taken.
+void SweepSnapshot(SweepRules& rules, ActivationCommandLine& commandLine, SweptProcesses& swept);
 
 // The sweep of the hotkey: takes a CpuSample (kCpuSampleMs) and sweeps it with
-// SweepSampled; when the sample fails, SweepSnapshot sweeps all the same.
+// SweepSampled under the rules of this process (CurrentSweepOwner,
+// SystemFolderPlaces); when the sample fails, SweepSnapshot sweeps all the same.
 void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept);
 
 }  // namespace ql

@@ -166,3 +166,58 @@ probe() {
   done
   tr -d '\r' <"$out" 2>/dev/null
 }
+
+# --- the sweep's rules (need $WINE, $BIN, $WORK and $WINEPREFIX) ----------
+# A name the sweep spares counts only for an image in the system folder, so a
+# helper that must stay awake through a sweep runs from there.
+
+# system_folder: the prefix's system folder (C:\windows\system32) as a Linux path.
+system_folder() { echo "$WINEPREFIX/drive_c/windows/system32"; }
+# into_system_folder FILE NAME: a copy of FILE in the prefix's system folder as
+# NAME. A file there may be a hard link into the pristine prefix (cp -al): it
+# is removed first, never written through.
+into_system_folder() {
+  local target
+  target="$(system_folder)/$2"
+  rm -f "$target" && cp "$1" "$target"
+}
+# sweep_rules: the sweep's name table, one "<name> <rule>" line per entry
+# (rule "spared" or "spared-once"), as QL's build has it.
+sweep_rules() {
+  if [ ! -s "$WORK/sweep-rules.txt" ]; then
+    timeout 60 "$WINE" "$BIN/sweep_rules_table.exe" "$(winpath "$WORK/sweep-rules.raw")" >/dev/null 2>&1 </dev/null
+    tr -d '\r' <"$WORK/sweep-rules.raw" >"$WORK/sweep-rules.txt" 2>/dev/null
+  fi
+  cat "$WORK/sweep-rules.txt" 2>/dev/null
+}
+# spared_copy FILE: a copy of FILE in the prefix's system folder under the
+# first name the sweep always spares that no file there has yet (a later call
+# takes the next name); prints its Windows path, or fails when none is left.
+spared_copy() {
+  local name rule
+  while read -r name rule; do
+    [ "$rule" = spared ] || continue
+    [ -n "$(find "$(system_folder)" -maxdepth 1 -iname "$name" -print -quit)" ] && continue
+    into_system_folder "$1" "$name" || return 1
+    echo "C:\\windows\\system32\\$name"
+    return 0
+  done < <(sweep_rules)
+  return 1
+}
+# swept_by_rules SNAPSHOT QL-PID: the ids that the sweep's rules suspend, in
+# order, of a snapshot of "wintool images" lines taken before the hotkey: all
+# but ids up to 4, QL and the lister wintool.exe, and a name of the table whose
+# image lies right inside the system folder or whose path could not be read.
+# Wine has one session, so sessions play no part here.
+swept_by_rules() {
+  sweep_rules >/dev/null
+  LC_ALL=C awk -F'|' -v ql="$2" -v rules="$WORK/sweep-rules.txt" '
+    BEGIN { while ((getline line < rules) > 0) { split(line, r, " "); rule[r[1]] = r[2] } }
+    { lower = tolower($2); path = tolower($3); folder = path; sub(/\\[^\\]*$/, "", folder)
+      if ($1 <= 4 || $1 == ql || lower == "wintool.exe") next
+      if ((lower in rule) && (path == "" || folder == "c:\\windows\\system32" || folder == "c:\\windows\\syswow64")) {
+        if (rule[lower] == "spared") next
+        if (rule[lower] == "spared-once" && !(lower in once)) { once[lower] = 1; next }
+      }
+      print $1 }' "$1"
+}

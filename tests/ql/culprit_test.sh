@@ -16,12 +16,13 @@ export QUELLON_PROBE_CPU=1
 mkdir -p "$WORK/beats" "$WORK/images"
 SPIN_TRIGGER="$WORK/spin-now"
 
-# take_snapshot: the Windows process ids of the running processes (wintool ps).
+# take_snapshot: the Windows process ids, names and image paths of the running
+# processes (wintool images).
 take_snapshot() {
-  wintool ps "$(winpath "$WORK/ps.txt")"
-  tr -d '\r' <"$WORK/ps.txt" >"$WORK/snapshot.txt"
+  wintool images "$(winpath "$WORK/images.txt")"
+  tr -d '\r' <"$WORK/images.txt" >"$WORK/snapshot.txt"
 }
-windows_pid() { awk -v image="$1.exe" '$2 == image { print $1 }' "$WORK/snapshot.txt"; }
+windows_pid() { awk -F'|' -v image="$1.exe" '$2 == image { print $1 }' "$WORK/snapshot.txt"; }
 
 # read_items RUN: the items of the command line the probe got at its RUN-th
 # start, one "<pid> <share or ->" line each, in $WORK/items-RUN.txt.
@@ -36,9 +37,7 @@ share_of() { awk -v pid="$2" '$1 == pid { print $2 }' "$WORK/items-$1.txt"; }
 # unswept RUN: the ids of the snapshot before the hotkey that the sweep's rule
 # suspends but the RUN-th command line does not list.
 unswept() {
-  awk '{ name = tolower($2); if ($1 <= 4 || name == "ql.exe" || name == "wintool.exe") next
-         if (name ~ /^(csrss|dwm|lsass|lsm|smss|services|svchost|wininit|winlogon|taskmgr|ctfmon)\.exe$/) next
-         print $1 }' "$WORK/snapshot.txt" | sort >"$WORK/expected-$1.txt"
+  swept_by_rules "$WORK/snapshot.txt" "$(windows_pid QL)" | sort >"$WORK/expected-$1.txt"
   cut -d' ' -f1 "$WORK/items-$1.txt" | sort | comm -23 "$WORK/expected-$1.txt" -
 }
 # cpu_of PID: the CPU time (100 ns) the probe read for the process after the sweep.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The suspension sweep against real processes: heartbeat victims under the
-# names the exclusion rule looks at, more of them than 260 characters of
-# command line hold, and the probe as RESUME.EXE recording its command line
-# and desktop.
+# names the sweep's rules look at, in the prefix's system folder and as copies
+# elsewhere, more of them than 260 characters of command line hold, and the
+# probe as RESUME.EXE recording its command line and desktop. Wine has one
+# session, so every victim is in QL's own; other sessions are the unit tests'.
 # shellcheck disable=SC1091
 . "$(dirname "$0")/ql_e2e.sh"
 EXTRA_VICTIMS=${EXTRA_VICTIMS:-80}
@@ -17,6 +18,17 @@ victim() {
   mkdir -p "$(dirname "$image")"
   [ -f "$image" ] || cp "$BIN/heartbeat.exe" "$image"
   start_beating "$tag" "$image" "$(winpath "$WORK/beats/$tag")" || return 1
+  eval "PID_$tag=$STARTED"
+}
+# system_victim TAG NAME: the same from the prefix's system folder, as NAME
+# (Wine would run its own built-in program of a name it has one of, such as
+# taskmgr.exe, unless told to load the file).
+system_victim() {
+  local tag=$1 name=$2
+  [ -f "$(system_folder)/$name" ] && cmp -s "$BIN/heartbeat.exe" "$(system_folder)/$name" ||
+    into_system_folder "$BIN/heartbeat.exe" "$name" || return 1
+  WINEDLLOVERRIDES="${name,,}=n" start_beating "$tag" "C:\\windows\\system32\\$name" \
+    "$(winpath "$WORK/beats/$tag")" || return 1
   eval "PID_$tag=$STARTED"
 }
 counters() { for f in "$WORK"/beats/*; do echo "$(basename "$f") $(cut -d' ' -f1 "$f")"; done; }
@@ -40,12 +52,17 @@ moved_since() {
 
 echo "== victims"
 victim first plain/victim.exe
-victim taskmgr1 t1/taskmgr.exe
-victim csrss_caps caps/CSRSS.EXE
+# A copy elsewhere first: it does not use up the one task manager spared.
+victim taskmgr_copy t0/taskmgr.exe
+system_victim taskmgr1 taskmgr.exe
 victim csrss_old old/csrss.exe.old
-victim svchost svc/svchost.exe
-victim ctfmon ctf/ctfmon.exe
-victim taskmgr2 t2/taskmgr.exe
+system_victim logonui_caps LOGONUI.EXE
+victim svchost_copy svc/svchost.exe
+victim csrss_copy spoof/csrss.exe
+system_victim ctfmon ctfmon.exe
+victim ctfmon_copy ctf/ctfmon.exe
+system_victim taskmgr2 taskmgr.exe
+NAMED_VICTIMS=10
 # The extra victims start all at once; one that has not beaten after a minute
 # is one of the rare starts Wine never runs (see start_beating) and is
 # started once more.
@@ -55,7 +72,7 @@ start_extra() {
   extra_pids[$1]=$!
 }
 for i in $(seq "$EXTRA_VICTIMS"); do start_extra "$i"; done
-all_beat() { test "$(find "$WORK/beats" -type f -size +0 | wc -l)" -eq $((EXTRA_VICTIMS + 7)); }
+all_beat() { test "$(find "$WORK/beats" -type f -size +0 | wc -l)" -eq $((EXTRA_VICTIMS + NAMED_VICTIMS)); }
 if ! wait_until 60 all_beat; then
   for i in $(seq "$EXTRA_VICTIMS"); do
     [ -s "$WORK/beats/extra$i" ] && continue
@@ -64,14 +81,23 @@ if ! wait_until 60 all_beat; then
     start_extra "$i"
   done
 fi
-check "all $((EXTRA_VICTIMS + 7)) victims beat" wait_until 60 all_beat
+check "all $((EXTRA_VICTIMS + NAMED_VICTIMS)) victims beat" wait_until 60 all_beat
 
 ql_start
 check "window shown" wait_until 60 host_window_visible
-wintool ps "$(winpath "$WORK/ps.txt")"
-tr -d '\r' <"$WORK/ps.txt" >"$WORK/snapshot.txt"
-check "process list taken" grep -q ' QL.exe$' "$WORK/snapshot.txt"
-ql_pid=$(awk '$2 == "QL.exe" { print $1 }' "$WORK/snapshot.txt")
+wintool images "$(winpath "$WORK/images.txt")"
+tr -d '\r' <"$WORK/images.txt" >"$WORK/snapshot.txt"
+check "process list taken" grep -q '|QL.exe|' "$WORK/snapshot.txt"
+ql_pid=$(awk -F'|' '$2 == "QL.exe" { print $1 }' "$WORK/snapshot.txt")
+# winpid IMAGE-PATH-END: the Windows id of the process whose image path ends so.
+# (Through the environment: awk -v would read "\t" in a path as a tab.)
+winpid() {
+  IMAGE_END=$1 awk -F'|' '{ end = ENVIRON["IMAGE_END"] }
+    substr($3, length($3) - length(end) + 1) == end { print $1; exit }' "$WORK/snapshot.txt"
+}
+listed() { grep -qx "$(winpid "$1")" "$WORK/listed.txt"; }
+not_listed() { [ -n "$(winpid "$1")" ] && ! listed "$1"; }
+check "the sweep's name table read" test -n "$(sweep_rules)"
 
 echo "== sweep"
 check "probe started as resume" press_until ctrl+alt+super+Home probe_started 1
@@ -87,28 +113,28 @@ cut -d: -f1 "$WORK/items.txt" >"$WORK/listed.txt"
 check "every item carries its share of the processors (0 to 10000)" \
   awk -F: 'NF != 2 || $2 !~ /^[0-9]+$/ || $2 > 10000 { bad = 1 } END { exit bad }' "$WORK/items.txt"
 
-# What the rule says, from the snapshot before the sweep (the process lister itself has ended).
-awk -v ql="$ql_pid" '
-  BEGIN { split("csrss.exe dwm.exe lsass.exe lsm.exe smss.exe services.exe svchost.exe wininit.exe winlogon.exe", s, " ")
-          for (i in s) spared[s[i]] = 1 }
-  { name = $2; for (i = 3; i <= NF; i++) name = name " " $i
-    lower = name; gsub(/A/, "a", lower); lower = tolower(lower)
-    if ($1 <= 4 || $1 == ql || lower == "wintool.exe" || lower == "ctfmon.exe" || (lower in spared)) next
-    if (lower == "taskmgr.exe" && !seen_taskmgr) { seen_taskmgr = 1; next }
-    print $1 }' "$WORK/snapshot.txt" >"$WORK/expected.txt"
-check "listed = the rule applied to the snapshot, in snapshot order" diff "$WORK/expected.txt" "$WORK/listed.txt"
+# What the rules say, from the snapshot before the sweep (the process lister
+# itself has ended).
+swept_by_rules "$WORK/snapshot.txt" "$ql_pid" >"$WORK/expected.txt"
+check "listed = the rules applied to the snapshot, in snapshot order" diff "$WORK/expected.txt" "$WORK/listed.txt"
+wine_own=$(awk -F'|' 'tolower($3) ~ /^c:.windows.system32.(services|svchost)[.]exe$/ { print $1 }' "$WORK/snapshot.txt")
+check "Wine's own services.exe and svchost.exe (system folder) not listed" \
+  test -n "$wine_own" -a -z "$(grep -xF "$wine_own" "$WORK/listed.txt")"
 check "ids 0, 4 and QL's own ($ql_pid) not listed" bash -c "! grep -qxE '0|4|$ql_pid' '$WORK/listed.txt'"
 check "no empty or repeated entry" test "$(sort -u "$WORK/listed.txt" | grep -c .)" = "$(wc -l <"$WORK/listed.txt")"
 check "the first victim stopped" test "$(state_of first)" = still
-check "the first taskmgr.exe runs on" wait_until 20 moved_since "$WORK/swept.txt" taskmgr1
-check "the second taskmgr.exe stopped" test "$(state_of taskmgr2)" = still
-check "CSRSS.EXE (capitals) runs on" wait_until 20 moved_since "$WORK/swept.txt" csrss_caps
+check "the first taskmgr.exe of the system folder runs on" wait_until 20 moved_since "$WORK/swept.txt" taskmgr1
+check "the second taskmgr.exe of the system folder stopped" test "$(state_of taskmgr2)" = still
+check "LOGONUI.EXE (capitals) of the system folder runs on" wait_until 20 moved_since "$WORK/swept.txt" logonui_caps
 check "csrss.exe.old stopped" test "$(state_of csrss_old)" = still
-check "svchost.exe runs on" wait_until 20 moved_since "$WORK/swept.txt" svchost
+for copy in taskmgr_copy:'\t0\taskmgr.exe' svchost_copy:'\svc\svchost.exe' csrss_copy:'\spoof\csrss.exe' ctfmon_copy:'\ctf\ctfmon.exe'; do
+  tag=${copy%%:*} image=${copy#*:}
+  check "a copy $image outside the system folder stopped" test "$(state_of "$tag")" = still
+  check "  and listed" listed "$image"
+done
 check "every extra victim stopped" test "$(grep -c '^extra[0-9]* still$' "$WORK/changes.txt")" = "$EXTRA_VICTIMS"
-await_exit 10 "$PID_ctfmon"
-check "ctfmon.exe ended with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
-check "ctfmon.exe not listed" bash -c "! grep -q ' ctfmon.exe$' '$WORK/snapshot.txt' || [ \$(awk '\$2 == \"ctfmon.exe\" { print \$1 }' '$WORK/snapshot.txt' | grep -cxFf - '$WORK/listed.txt') = 0 ]"
+check "ctfmon.exe of the system folder runs on" wait_until 20 moved_since "$WORK/swept.txt" ctfmon
+check "ctfmon.exe of the system folder not listed" not_listed '\windows\system32\ctfmon.exe'
 
 echo "== after resume ends"
 release_probe
@@ -117,9 +143,10 @@ rm -f "$PROBE_RELEASE"
 check "probe resumed every listed process" grep -qx "resumed=$(wc -l <"$WORK/listed.txt")" "$PROBE_OUT"
 check "window shown again" wait_until 30 host_window_visible
 counters >"$WORK/resumed.txt"
-all_victims=$(cd "$WORK/beats" && ls | grep -vx ctfmon)
+all_victims=$(cd "$WORK/beats" && ls)
 # shellcheck disable=SC2086
-check "the victims beat again (all but the ended ctfmon.exe)" wait_until 30 moved_since "$WORK/resumed.txt" $all_victims
+check "every victim beats again" wait_until 30 moved_since "$WORK/resumed.txt" $all_victims
+check "ctfmon.exe of the system folder was never ended" kill -0 "$PID_ctfmon"
 for tag in $all_victims; do moved_since "$WORK/resumed.txt" "$tag" || echo "    not beating: $tag $(cat "$WORK/beats/$tag")"; done
 check "second activation starts the probe" press_until ctrl+alt+super+Home probe_started 2
 release_probe

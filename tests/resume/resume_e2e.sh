@@ -116,15 +116,14 @@ row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }
 # watch_resume_exit [spared]: a probe that takes hold of RESUME.EXE as soon as
 # it runs and records its whole exit code, which the Linux side sees only as one
 # byte. Started after the sweep, it returns once it holds resume. With "spared"
-# it runs as svchost.exe, a name the sweep spares, and is started before the
-# hotkey for a resume that may end before any look after the sweep; it returns
-# once it is watching.
+# it runs from the system folder under a name the sweep spares (spared_copy),
+# and is started before the hotkey for a resume that may end before any look
+# after the sweep; it returns once it is watching.
 watch_resume_exit() {
   local program="$BIN/resume_probe.exe" ready='^opened'
   if [ "${1:-}" = spared ]; then
-    mkdir -p "$WORK/spared"
-    cp "$BIN/resume_probe.exe" "$WORK/spared/svchost.exe"
-    program="$WORK/spared/svchost.exe" ready='^watching'
+    program=$(spared_copy "$BIN/resume_probe.exe") || return 1
+    ready='^watching'
   fi
   rm -f "$WORK/resume-exit.txt"
   timeout 600 "$WINE" "$program" watch-exit "$(winpath "$WORK/resume-exit.txt")" RESUME.EXE 60000 \

@@ -16,6 +16,8 @@
 //                                         ("none" when there is no such window); CLASS "#32770" is a message
 //                                         box
 //   wintool ps OUTFILE                    one "<pid> <image name>" line per process, in snapshot order
+//   wintool images OUTFILE                one "<pid>|<image name>|<full image path>" line per process, in
+//                                         snapshot order; the path is empty when it cannot be read
 //   wintool mutex NAME LOGFILE            creates and owns the named mutex, writes "held" (or "exists"
 //                                         when it was there already) and holds it until LOGFILE is deleted
 //   wintool hotkey MODIFIERS VK LOGFILE   registers the hotkey for a hidden window of its own, writes
@@ -147,6 +149,32 @@ int ListProcesses(const std::wstring& out) {
   return tools::WriteTextFile(out, text, true) ? 0 : 3;
 }
 
+// The full image path as QueryFullProcessImageNameW gives it; empty when the
+// process cannot be opened or queried.
+std::wstring ImagePath(DWORD processId) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return L"";
+  wchar_t path[32768];
+  DWORD size = ARRAYSIZE(path);
+  const bool read = ::QueryFullProcessImageNameW(process, 0, path, &size) != FALSE;
+  ::CloseHandle(process);
+  return read ? std::wstring(path, size) : L"";
+}
+
+int ListImages(const std::wstring& out) {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 3;
+  std::wstring text;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    text +=
+        Decimal(entry.th32ProcessID) + L"|" + entry.szExeFile + L"|" + ImagePath(entry.th32ProcessID) + L"\n";
+  }
+  ::CloseHandle(snapshot);
+  return tools::WriteTextFile(out, text, true) ? 0 : 3;
+}
+
 int HoldMutex(const std::wstring& name, const std::wstring& log) {
   HANDLE mutex = ::CreateMutexW(nullptr, TRUE, name.c_str());
   if (mutex == nullptr) return 3;
@@ -211,6 +239,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   if (arguments.size() == 3 && arguments[0] == L"texts") return ChildTexts(arguments[1], arguments[2]);
   if (arguments.size() == 2 && arguments[0] == L"ps") return ListProcesses(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"images") return ListImages(arguments[1]);
   if (arguments.size() == 3 && arguments[0] == L"mutex") return HoldMutex(arguments[1], arguments[2]);
   if (arguments.size() == 4 && arguments[0] == L"hotkey") {
     return HoldHotkey(static_cast<UINT>(tools::ParseNumber(arguments[1])),

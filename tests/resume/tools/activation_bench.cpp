@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ql/activation.h"
+#include "ql/image_place.h"
 #include "ql/native_calls.h"
 
 namespace {
@@ -61,7 +62,10 @@ SampledTimes TimeSampledSweep(std::vector<DWORD>& listed) {
   const double start = Now();
   if (!sample.Take()) std::exit(3);
   const double sampled = Now();
-  ql::SweepSampled(sample, commandLine, swept);
+  // The rules are made after the sample, as the hotkey's sweep makes them.
+  ql::SystemFolderPlaces places;
+  ql::SweepRules rules(ql::CurrentSweepOwner(), places);
+  ql::SweepSampled(sample, rules, commandLine, swept);
   times.sweep = Now() - sampled;
   times.taken = sampled - start;
   times.length = static_cast<double>(sample.Length()) / 10000.0;
@@ -78,7 +82,9 @@ double TimeSnapshotSweep() {
   ql::ActivationCommandLine commandLine;
   ql::SweptProcesses swept;
   const double start = Now();
-  ql::SweepSnapshot(commandLine, swept);
+  ql::SystemFolderPlaces places;
+  ql::SweepRules rules(ql::CurrentSweepOwner(), places);
+  ql::SweepSnapshot(rules, commandLine, swept);
   const double elapsed = Now() - start;
   swept.WakeAll(ql::NtResumeProcess);
   return elapsed;

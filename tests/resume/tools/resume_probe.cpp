@@ -21,12 +21,12 @@
 //   resume_probe memory OUT IMAGE...      "workingset <KiB> private <KiB> peak <KiB> own <KiB>" of the first
 //                                         process of each name, one line each, read one right after the other
 //                                         (own: private bytes from the system-wide process reading)
-//   resume_probe wait-rows OUT MS N       (as a copy named svchost.exe, started before the hotkey)
+//   resume_probe wait-rows OUT MS N       (as a copy the sweep spares, started before the hotkey)
 //                                         "shown <ns> rows <ns> count <n>": when the emergency window was first
 //                                         seen visible and when its list held N rows (ns since 1970)
 //   resume_probe start-on-desktop OUT PROGRAM  starts PROGRAM on "QuellonDesktop": "started <pid>"
-//   resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy named svchost.exe, which the sweep
-//   spares)
+//   resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy the sweep spares: a spared name in
+//   the system folder)
 //                                         wakes every process of these names but the pid SKIP every 2 ms, for
 //                                         ever; stands in for Windows, where their work is done by spared
 //                                         processes
@@ -37,8 +37,8 @@
 //   resume_probe watch-exit OUT IMAGE MS  writes "watching", waits (at most MS) for a process of that
 //                                         name, holds it and writes "opened <pid>" at once; then, once it
 //                                         has ended, its whole exit code "exit 0x<hex>" (the Linux side
-//                                         sees one byte). Run as a copy named svchost.exe (which the sweep
-//                                         spares), it can be started before the hotkey
+//                                         sees one byte). Run as a copy the sweep spares (a spared
+//                                         name in the system folder), it can be started before the hotkey
 //   resume_probe run OUT MS PROGRAM [ARG...]  starts PROGRAM (a full path) with these arguments and waits
 //                                         up to MS: "exit 0x<code>" with the full 32-bit exit code (Wine
 //                                         gives Linux only its low byte), or "running"
@@ -510,7 +510,7 @@ unsigned long long UnixNanoseconds() {
   return (ticks - 116444736000000000ull) * 100;
 }
 
-// Started before the hotkey as a copy named svchost.exe (which the sweep spares):
+// Started before the hotkey as a copy the sweep spares (a spared name in the system folder):
 // waits for "QuellonDesktop", then for the emergency window to be visible and
 // for its list to hold at least `minRows` rows, looking every 2 ms; writes
 // "shown <ns> rows <ns> count <n>" (nanoseconds since 1970) or "timeout ...".
