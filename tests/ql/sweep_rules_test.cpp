@@ -62,6 +62,11 @@ struct Row {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+std::wstring TestFolderW() {
+  const std::string folder = TestFolder();
+  return std::wstring(folder.begin(), folder.end());
+}
+
 // Runs the rows through one SweepRules; each failure names its row.
 void ExpectSweep(const ql::SweepOwner& owner, const std::vector<Row>& rows) {
   FakePlaces places;
@@ -313,6 +318,44 @@ TEST(ImagePlace, ReadsWhereARealProcessImageLies) {
     // An id no process has.
     EXPECT_EQ(places.PlaceOf(0xFFFFFFF0), ImagePlace::kUnreadable);
   }
+}
+
+// A program run from a copy right inside each system folder (System32, and
+// SysWOW64 where Windows has one) is the system folder's; a copy in a folder
+// beneath one is not.
+TEST(ImagePlace, KnowsEverySystemFolder) {
+  std::vector<std::wstring> folders;
+  wchar_t folder[MAX_PATH];
+  ASSERT_NE(GetSystemDirectoryW(folder, MAX_PATH), 0u);
+  folders.push_back(folder);
+  if (GetSystemWow64DirectoryW(folder, MAX_PATH) != 0) folders.push_back(folder);
+  const std::wstring source = std::wstring(TestFolderW()) + L"victim_alpha.exe";
+  for (const std::wstring& systemFolder : folders) {
+    for (bool beneath : {false, true}) {
+      const std::wstring where = beneath ? systemFolder + L"\\ql-place-test" : systemFolder;
+      SCOPED_TRACE(Narrow(where));
+      if (beneath) {
+        ASSERT_TRUE(CreateDirectoryW(where.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+      }
+      const std::wstring copy = where + L"\\ql-place-test.exe";
+      ASSERT_TRUE(CopyFileW(source.c_str(), copy.c_str(), FALSE));
+      STARTUPINFOW startup = {};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION started = {};
+      std::wstring commandLine = L"\"" + copy + L"\" NUL";
+      ASSERT_TRUE(CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                 nullptr, nullptr, &startup, &started));
+      EXPECT_EQ(ql::SystemFolderPlaces().PlaceOf(started.dwProcessId),
+                beneath ? ImagePlace::kElsewhere : ImagePlace::kSystemFolder);
+      TerminateProcess(started.hProcess, 1);
+      WaitForSingleObject(started.hProcess, 5000);
+      CloseHandle(started.hThread);
+      CloseHandle(started.hProcess);
+      DeleteFileW(copy.c_str());
+      if (beneath) RemoveDirectoryW(where.c_str());
+    }
+  }
+  EXPECT_EQ(ql::SystemFolderPlaces().FolderCount(), folders.size());
 }
 
 // The sweep over a real reading goes by the sessions the reading gives: as
