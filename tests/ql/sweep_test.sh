@@ -108,6 +108,9 @@ echo "  command line: ${#command_line} characters"
 check "probe on QuellonDesktop" grep -q '^desktop=QuellonDesktop$' "$PROBE_OUT"
 check "command line begins with 'resume.exe /'" test "${command_line:0:12}" = "resume.exe /"
 check "more than 260 characters of numbers, all passed on" test "${#command_line}" -gt 259
+# First, while resume's stand-in is surely still there (QL ends one that shows
+# no window after 30 s and wakes everything).
+check "ctfmon.exe of the system folder runs on" wait_until 10 moved_since "$WORK/swept.txt" ctfmon
 tr ';' '\n' <<<"${command_line:12}" >"$WORK/items.txt"
 cut -d: -f1 "$WORK/items.txt" >"$WORK/listed.txt"
 check "every item carries its share of the processors (0 to 10000)" \
@@ -133,7 +136,6 @@ for copy in taskmgr_copy:'\t0\taskmgr.exe' svchost_copy:'\svc\svchost.exe' csrss
   check "  and listed" listed "$image"
 done
 check "every extra victim stopped" test "$(grep -c '^extra[0-9]* still$' "$WORK/changes.txt")" = "$EXTRA_VICTIMS"
-check "ctfmon.exe of the system folder runs on" wait_until 20 moved_since "$WORK/swept.txt" ctfmon
 check "ctfmon.exe of the system folder not listed" not_listed '\windows\system32\ctfmon.exe'
 
 echo "== after resume ends"
