@@ -4,6 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "base/process_identity.h"
+#include "base/system_library.h"
 
 namespace ql {
 
@@ -66,11 +67,7 @@ SystemFolderPlaces::SystemFolderPlaces(ImagePathForm form) : form_(form) {
   if (form_ == ImagePathForm::kWin32) {
     queryFullImageName_ = Bound<TQueryFullImageName>(kernel32, "QueryFullProcessImageNameW");
   } else {
-    // By full path: a psapi.dll beside QL is never loaded.
-    wchar_t psapiPath[MAX_PATH + 16];
-    std::wmemcpy(psapiPath, system, systemLength);
-    std::wmemcpy(psapiPath + systemLength, L"\\psapi.dll", 11);
-    psapi_ = UniqueModule(::LoadLibraryW(psapiPath));
+    psapi_ = UniqueModule(LoadSystemLibrary(L"psapi.dll"));
     getImageFileName_ = Bound<TGetImageFileName>(psapi_.Get(), "GetProcessImageFileNameW");
   }
   AddFolder(system);

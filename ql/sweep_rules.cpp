@@ -33,7 +33,8 @@ bool SweepRules::OutsideOwnSession(const SweepCandidate& candidate) const {
   if (!owner_.sessionsApart) return false;
   // Whose desktop froze is unknown, or whose the process is: leave it alone.
   if (!owner_.sessionKnown || !candidate.sessionKnown) return true;
-  return candidate.sessionId != owner_.sessionId;
+  // Session 0 holds the services and no user's desktop.
+  return candidate.sessionId == 0 || candidate.sessionId != owner_.sessionId;
 }
 
 bool SweepRules::Spares(const SweepCandidate& candidate) {

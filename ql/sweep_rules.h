@@ -95,8 +95,8 @@ class SweepRules {
   SweepRules& operator=(const SweepRules&) = delete;
 
   // True when the sweep leaves the process alone: ids up to 4, QL itself, a
-  // process of another session (or of one that cannot be read, where sessions
-  // count), and an image in the system folder (or of an unreadable path) whose
+  // process of another session or of session 0 (or of one that cannot be
+  // read) where sessions count, and an image in the system folder (or of an unreadable path) whose
   // name a rule spares. The image's place is asked only for a name of the table.
   bool Spares(const SweepCandidate& candidate);
 

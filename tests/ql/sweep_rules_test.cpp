@@ -190,12 +190,15 @@ TEST(SweepRules, BeforeVistaSweepsEverySessionAsBefore) {
                                      });
 }
 
-// Without QL's own session nobody's processes can be told to be the user's.
-TEST(SweepRules, AnUnreadableOwnSessionSparesEverything) {
-  ExpectSweep(Owner(true, false), {
-                                      {700, kOwnSession, L"notepad.exe", ImagePlace::kElsewhere, true},
-                                      {701, 0, L"notepad.exe", ImagePlace::kElsewhere, true},
-                                  });
+// Without QL's own session nobody's processes can be told to be the user's;
+// and session 0 is the services' even for a QL that runs there itself.
+TEST(SweepRules, AnUnreadableOwnSessionOrSessionZeroSparesEverything) {
+  for (const ql::SweepOwner& owner : {Owner(true, false), Owner(true, true, 0)}) {
+    ExpectSweep(owner, {
+                           {700, kOwnSession, L"notepad.exe", ImagePlace::kElsewhere, true},
+                           {701, 0, L"notepad.exe", ImagePlace::kElsewhere, true},
+                       });
+  }
 }
 
 // The path is asked only for a name of the table, and only in the own session:
