@@ -136,19 +136,6 @@ int ChildTexts(const std::wstring& windowClass, const std::wstring& out) {
   return tools::WriteTextFile(out, texts, true) ? 0 : 3;
 }
 
-int ListProcesses(const std::wstring& out) {
-  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 3;
-  std::wstring text;
-  PROCESSENTRY32W entry = {};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-    text += Decimal(entry.th32ProcessID) + L" " + entry.szExeFile + L"\n";
-  }
-  ::CloseHandle(snapshot);
-  return tools::WriteTextFile(out, text, true) ? 0 : 3;
-}
-
 // The full image path as QueryFullProcessImageNameW gives it; empty when the
 // process cannot be opened or queried.
 std::wstring ImagePath(DWORD processId) {
@@ -161,15 +148,18 @@ std::wstring ImagePath(DWORD processId) {
   return read ? std::wstring(path, size) : L"";
 }
 
-int ListImages(const std::wstring& out) {
+// One line per process in snapshot order: "<pid> <name>", or with paths
+// "<pid>|<name>|<path>".
+int ListProcesses(const std::wstring& out, bool withPaths) {
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return 3;
   std::wstring text;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-    text +=
-        Decimal(entry.th32ProcessID) + L"|" + entry.szExeFile + L"|" + ImagePath(entry.th32ProcessID) + L"\n";
+    const std::wstring id = Decimal(entry.th32ProcessID);
+    text += withPaths ? id + L"|" + entry.szExeFile + L"|" + ImagePath(entry.th32ProcessID) + L"\n"
+                      : id + L" " + entry.szExeFile + L"\n";
   }
   ::CloseHandle(snapshot);
   return tools::WriteTextFile(out, text, true) ? 0 : 3;
@@ -238,8 +228,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return Sink(arguments[1], arguments[2], arguments.size() == 4 && arguments[3] == L"shown");
   }
   if (arguments.size() == 3 && arguments[0] == L"texts") return ChildTexts(arguments[1], arguments[2]);
-  if (arguments.size() == 2 && arguments[0] == L"ps") return ListProcesses(arguments[1]);
-  if (arguments.size() == 2 && arguments[0] == L"images") return ListImages(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == L"ps") return ListProcesses(arguments[1], false);
+  if (arguments.size() == 2 && arguments[0] == L"images") return ListProcesses(arguments[1], true);
   if (arguments.size() == 3 && arguments[0] == L"mutex") return HoldMutex(arguments[1], arguments[2]);
   if (arguments.size() == 4 && arguments[0] == L"hotkey") {
     return HoldHotkey(static_cast<UINT>(tools::ParseNumber(arguments[1])),
