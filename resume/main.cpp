@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include "base/contract.h"
+#include "base/phase_marks.h"
 #include "base/system_library.h"
 #include "resume/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  NotePhase(TPhaseMark::ResumeFirstCode);
   // Before anything loads a library: resume runs with QL's rights.
   RestrictDllSearchToSystemFolder();
   try {

@@ -6,6 +6,7 @@
 
 #include "base/contract.h"
 #include "base/fault_point.h"
+#include "base/phase_marks.h"
 #include "resume/process_system.h"
 #include "resume/resource.h"
 #include "resume/safe_closing.h"
@@ -280,6 +281,11 @@ void TSuspendForm::ButtonResumeClick(TObject*) {
 
 void TSuspendForm::ButtonExitClick(TObject*) {
   if (AcceptsActions()) Close();
+}
+
+LRESULT TSuspendForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != 0 && message == PhaseMarkMessage()) return AnswerPhaseMark(wParam);
+  return TForm::WndProc(message, wParam, lParam);
 }
 
 void TSuspendForm::ListViewSuspendedKeyDown(TObject*, WORD key) {

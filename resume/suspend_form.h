@@ -147,6 +147,10 @@ class TSuspendForm : public TForm {
   // It processes no messages, so no click can run inside it.
   void ActOnProcesses(bool resumeProcesses, bool terminateProcesses, bool selectedOnly);
 
+ protected:
+  // Answers the phase-mark question of the benchmark's probe.
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
   void BindEvents();

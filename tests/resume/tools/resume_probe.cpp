@@ -42,6 +42,8 @@
 //   resume_probe run OUT MS PROGRAM [ARG...]  starts PROGRAM (a full path) with these arguments and waits
 //                                         up to MS: "exit 0x<code>" with the full 32-bit exit code (Wine
 //                                         gives Linux only its low byte), or "running"
+//   resume_probe phases OUT               one line "<mark> <us>" per phase mark of the emergency window
+//                                         (microseconds from resume's start; -1 for a mark not passed)
 //   resume_probe process-tab OUT MS TITLE N  shows the second tab of that window's tab control (a task
 //                                         manager's process list) and waits for a list of N rows: "rows <n>"
 
@@ -55,9 +57,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/phase_marks.h"
 #include "base/process_reading.h"
 
 namespace {
@@ -220,6 +224,23 @@ int Rows() {
     const auto state = SendMessageA(list, LVM_GETITEMSTATE, item, LVIS_SELECTED);
     line += "\timage=" + std::to_string(image) + ((state & LVIS_SELECTED) ? "\tselected" : "");
     Emit(line);
+  }
+  return 0;
+}
+
+// The phase marks resume noted, asked of its window.
+int Phases() {
+  HWND form = FormOrNull();
+  if (!form) return Emit("no window"), 1;
+  static const char* const names[] = {"first-code", "window-made", "reading-taken", "rows-built",
+                                      "first-paint-with-rows", "details-filled"};
+  static_assert(std::size(names) == static_cast<std::size_t>(TPhaseMark::Count));
+  const UINT message = RegisterWindowMessageW(kPhaseMarkMessageName);
+  for (std::size_t mark = 0; mark < std::size(names); ++mark) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(form, message, mark, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+      return Emit("no answer"), 1;
+    Emit(std::string(names[mark]) + " " + std::to_string(static_cast<long long>(static_cast<LRESULT>(answer))));
   }
   return 0;
 }
@@ -692,6 +713,7 @@ int Run(int argc, char** argv) {
     return ShowProcessTab(std::strtoul(argv[3], nullptr, 10), argv[4], std::atoi(argv[5]));
   if (command == "rows") return Rows();
   if (command == "edits") return Edits();
+  if (command == "phases") return Phases();
   if (command == "item-rect" && argc >= 4) return ItemRect(std::atoi(argv[3]));
   if (command == "select") return Select(argc - 3, argv + 3);
   if (command == "click" && argc >= 4) return Click(argv[3]);
