@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "base/ansi_text.h"
 #include "base/ascii_text.h"
 #include "base/unique_handle.h"
 #include "system/folders.h"
@@ -30,16 +31,35 @@ TMokFileIcons::TMokFileIcons(HIMAGELIST images) : Images(images) { LoadFallbackI
 int TMokFileIcons::IconSize() const {
   int width = 0, height = 0;
   ImageList_GetIconSize(Images, &width, &height);
-  return width == 16 ? 16 : 32;
+  return width > 0 ? width : 16;
 }
+
+namespace {
+
+// The file's icon drawn for exactly `size` pixels (24 for a small icon at 144
+// dpi), where the shell has the call (XP SP1 and later): shell32 is loaded with
+// the program, from the system folder.
+HICON ExtractIconOfSize(const std::string& path, int size) {
+  using TSHDefExtractIconW = HRESULT(WINAPI*)(LPCWSTR, int, UINT, HICON*, HICON*, UINT);
+  static const auto extract = reinterpret_cast<TSHDefExtractIconW>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHDefExtractIconW")));
+  if (!extract) return nullptr;
+  HICON icon = nullptr;
+  if (extract(WidenAnsi(path).c_str(), 0, 0, &icon, nullptr, static_cast<UINT>(size)) != S_OK) return nullptr;
+  return icon;
+}
+
+}  // namespace
 
 TIconHandle TMokFileIcons::ReadFileIcon(const std::string& path) {
   ++IconReads;
   if (!FileExists(path)) return TIconHandle();
   // Only the picture the list shows, read from the file itself: the shell's
   // file-information call would build its image lists at every size first.
+  const int size = IconSize();
+  if (HICON exact = ExtractIconOfSize(path, size)) return TIconHandle(exact);
   HICON icon = nullptr;
-  const bool small = IconSize() == 16;
+  const bool small = size < 32;
   if (ExtractIconExA(path.c_str(), 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) > 0 && icon)
     return TIconHandle(icon);
   // A file without an icon of its own shows the generic program picture.

@@ -59,5 +59,5 @@ class TMokFileIcons : public TObject {
   // when it has none; empty when the file cannot be read.
   TIconHandle ReadFileIcon(const std::string& path);
   TIconHandle GenericProgramIcon() const;
-  int IconSize() const;  // 16 for a list of small pictures, else 32
+  int IconSize() const;  // the image list's width in pixels
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws QL's pictures: icons 107 (32x32) and 108 (16x16) with 16 colours,
+"""Draws QL's pictures: icons 107 (32x32 up to 64x64) and 108 (16x16 up to
+32x32, a picture for each DPI) with 16 colours,
 the logo bitmap 129 (70x70, 8 bits per pixel) and the maker's banner 130
 (374x70, 24 bits per pixel). Standard library only; shapes are distance
 fields rendered with anti-aliased edges.
@@ -133,7 +134,7 @@ def nearest(palette, colour):
     return min(range(len(palette)), key=lambda i: sum((palette[i][c] - colour[c]) ** 2 for c in range(3)))
 
 
-def write_icon(path, size, pixels):
+def icon_image(size, pixels):
     """pixels: top-down rows of (r, g, b, alpha 0..1); 4 bits per pixel with an AND mask."""
     xor_stride = ((size * 4 + 31) // 32) * 4
     and_stride = ((size + 31) // 32) * 4
@@ -150,10 +151,20 @@ def write_icon(path, size, pixels):
         mask += bits
     palette = b"".join(bytes((b, g, r, 0)) for (r, g, b) in VGA16)
     info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
-    image = info + palette + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 22)
+    return info + palette + xor + mask
+
+
+def write_icon(path, sizes):
+    """One icon file holding a picture drawn for each size: Windows takes the one
+    for the DPI it draws at (16 at 96 dpi, 24 at 144, 32 at 192 for a small icon)."""
+    images = [icon_image(size, icon(size)) for size in sizes]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for size, image in zip(sizes, images):
+        directory += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
     with open(path, "wb") as f:
-        f.write(directory + image)
+        f.write(directory + b"".join(images))
 
 
 # ---------------------------------------------------------------- the pictures
@@ -323,8 +334,8 @@ def banner():
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
-    write_icon(os.path.join(out, "quellon.ico"), 32, icon(32))
-    write_icon(os.path.join(out, "small.ico"), 16, icon(16))
+    write_icon(os.path.join(out, "quellon.ico"), (32, 40, 48, 64))
+    write_icon(os.path.join(out, "small.ico"), (16, 20, 24, 32))
     rows, palette = logo()
     # The logo is shared by both programs: by default it goes to the top-level res/.
     logo_out = out if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")

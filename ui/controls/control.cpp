@@ -2,6 +2,10 @@
 
 #include "ui/controls/win_control.h"
 
+namespace {
+const TDpiScale DesignScale;
+}
+
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
@@ -39,10 +43,14 @@ void TControl::ApplyArgs(const TControlArgs& args) {
     color_ = *args.color;
   else if (parent)
     color_ = parent->Color();
+  const TDpiScale& scale = parent ? parent->Scale() : DesignScale;
+  const TBounds& design = args.bounds;
+  SetBounds(scale.Pixels(design.left), scale.Pixels(design.top), scale.Pixels(design.width),
+            scale.Pixels(design.height));
+  SetParent(parent);
+  // With the parent known: the font is made at its scale.
   FontChanged();
   ColorChanged();
-  SetBounds(args.bounds.left, args.bounds.top, args.bounds.width, args.bounds.height);
-  SetParent(parent);
   if (auto* self = dynamic_cast<TWinControl*>(this)) {
     if (args.tabOrder >= 0) self->SetTabOrder(args.tabOrder);
     self->SetEnabled(args.enabled);
@@ -65,6 +73,22 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     parent_->Invalidate();
     if (align_ != alNone && !parent_->aligning_) parent_->Realign();
   }
+}
+
+const TDpiScale& TControl::Scale() const { return parent_ ? parent_->Scale() : DesignScale; }
+
+void TControl::ChangeScale(int fromDpi) {
+  const TDpiScale& scale = Scale();
+  const auto rescale = [&scale, fromDpi](int pixels) { return scale.FromDpi(pixels, fromDpi); };
+  const TBounds old = bounds_;
+  const int right = rightMargin_;
+  const int bottom = bottomMargin_;
+  SetBounds(rescale(old.left), rescale(old.top), rescale(old.width), rescale(old.height));
+  // SetBounds measured the distances against a parent that may not have its new size yet.
+  rightMargin_ = rescale(right);
+  bottomMargin_ = rescale(bottom);
+  FontChanged();
+  Invalidate();
 }
 
 void TControl::SetAlign(TAlign align) {

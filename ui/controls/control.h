@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/dpi_scale.h"
 #include "core/component.h"
 #include "ui/graphics/color.h"
 #include "ui/graphics/font.h"
@@ -25,6 +26,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 
+// Bounds in pixels; the creation arguments give them in 96-dpi design units.
 struct TBounds {
   int left = 0;
   int top = 0;
@@ -37,7 +39,7 @@ struct TControlArgs {
   std::string name{};
   TWinControl* parent = nullptr;  // null: `parentName` in the owner, else the owner itself
   std::string parentName{};
-  TBounds bounds{};
+  TBounds bounds{};  // design units, laid out at the parent's scale
   TAlign align = alNone;
   TAnchors anchors = akLeft | akTop;
   bool visible = true;
@@ -67,7 +69,7 @@ class TControl : public TComponent {
   int Width() const { return bounds_.width; }
   int Height() const { return bounds_.height; }
   const TBounds& Bounds() const { return bounds_; }
-  // Position in the parent's client area (forms: on the screen) and size.
+  // Position in the parent's client area (forms: on the screen) and size, in pixels.
   virtual void SetBounds(int left, int top, int width, int height);
   void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
   void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
@@ -91,6 +93,13 @@ class TControl : public TComponent {
   void SetCaption(const std::string& caption) { SetText(caption); }
   virtual std::string Text() const { return text_; }
   virtual void SetText(const std::string& text);
+
+  // The scale the control's design units are drawn at: its form's, read up the
+  // parents (96 dpi for a control outside any form).
+  virtual const TDpiScale& Scale() const;
+  // Lays the control out again after its form moved from `fromDpi` to Scale():
+  // bounds, anchor distances and font.
+  virtual void ChangeScale(int fromDpi);
 
   const TFontSpec& Font() const { return font_; }
   virtual void SetFont(const TFontSpec& font);

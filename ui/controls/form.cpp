@@ -1,6 +1,8 @@
 #include "ui/controls/form.h"
 
+#include "base/window_dpi.h"
 #include "ui/application.h"
+#include "ui/controls/image_list.h"
 #include "ui/screen.h"
 
 namespace {
@@ -57,6 +59,29 @@ TCustomForm::TCustomForm(TComponent* owner, const TFormArgs& args)
        .exStyle = exStyle,
        .bounds = {args.bounds.left, args.bounds.top, frame.right - frame.left, frame.bottom - frame.top}});
   SetText(args.caption);
+  // The window exists on its monitor now: its client area takes the designed size at that DPI.
+  scale_ = TDpiScale(DpiOfWindow(Handle()));
+  if (scale_.Dpi() != kDesignDpi) {
+    FrameChanged();
+    FontChanged();
+    SetClientSize(scale_.Pixels(args.bounds.width), scale_.Pixels(args.bounds.height));
+  }
+}
+
+void TCustomForm::ApplyDpi(int dpi, const RECT* suggested) {
+  const int fromDpi = scale_.Dpi();
+  scale_ = TDpiScale(dpi);
+  if (scale_.Dpi() == fromDpi) return;
+  // The pictures first: the lists that show them measure their rows by them.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* images = dynamic_cast<TImageList*>(Components(i))) images->ChangeScale(scale_);
+  FontChanged();
+  FrameChanged();
+  if (suggested)
+    SetBounds(suggested->left, suggested->top, suggested->right - suggested->left,
+              suggested->bottom - suggested->top);
+  RescaleChildren(fromDpi);
+  if (OnScaleChange) OnScaleChange(this);
 }
 
 TCustomForm::~TCustomForm() {
@@ -140,6 +165,9 @@ LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
       Close();
+      return 0;
+    case WM_DPICHANGED:
+      ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:

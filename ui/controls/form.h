@@ -1,6 +1,9 @@
 #pragma once
 // Forms: top-level windows that own their controls. Close asks OnClose what to
 // do; closing the application's main form ends the application's run loop.
+// A form holds the scale of its monitor's DPI, which every control inside reads
+// to turn its design units into pixels, and lays itself out again when
+// Windows moves it to another DPI (WM_DPICHANGED).
 
 #include <functional>
 #include <string>
@@ -20,7 +23,7 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 struct TFormArgs {
   std::string name{};
   std::string caption{};
-  TBounds bounds{};  // left and top on the screen; width and height of the client area
+  TBounds bounds{};  // left and top on the screen (pixels); width and height of the client area (design units)
   TFormBorderStyle borderStyle = bsSizeable;
   bool systemMenu = true;  // the border icons; false: none
   TWindowState windowState = wsNormal;
@@ -59,6 +62,9 @@ class TCustomForm : public TWinControl {
   // True while the form is the active window.
   bool Active() const;
 
+  // The scale of the DPI of the form's monitor, read by every control of the form.
+  const TDpiScale& Scale() const override { return scale_; }
+
   void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
   void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
 
@@ -73,13 +79,18 @@ class TCustomForm : public TWinControl {
   TNotifyEvent OnDestroy;
   // The system's colours or a system setting (such as high contrast) changed.
   TNotifyEvent OnSystemColorsChange;
+  // The form and its controls have been laid out at a new DPI (Scale()).
+  TNotifyEvent OnScaleChange;
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void RestoreFocus();
+  // Lays the form out at `dpi`; `suggested`: the window rectangle Windows proposes for it.
+  void ApplyDpi(int dpi, const RECT* suggested);
 
+  TDpiScale scale_;
   HWND lastFocus_ = nullptr;
   TFormStyle formStyle_ = fsNormal;
   TWindowState windowState_ = wsNormal;

@@ -1,6 +1,7 @@
 #pragma once
 // A bitmap painted by the parent; transparent: the colour of the bottom-left
-// pixel is left out.
+// pixel is left out. The bitmap's own size counts as design units: it is drawn
+// stretched to that size at the control's scale.
 
 #include "base/unique_handle.h"
 #include "ui/controls/control.h"
@@ -20,8 +21,12 @@ class TImage : public TGraphicControl {
   void SetPicture(TBitmapHandle picture);
   HBITMAP Picture() const { return picture_.Get(); }
   void Paint(HDC dc) override;
+  void ChangeScale(int fromDpi) override;
 
  private:
+  // With autoSize: the bounds take the picture's size at the control's scale.
+  void FitPicture();
+
   TBitmapHandle picture_;
   bool transparent_ = true;
   bool autoSize_ = true;

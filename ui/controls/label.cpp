@@ -21,7 +21,7 @@ void TLabel::SetText(const std::string& text) {
 }
 
 void TLabel::FontChanged() {
-  fontHandle_ = CreateFontFromSpec(Font());
+  fontHandle_ = CreateFontFromSpec(Font(), Scale());
   AdjustSize();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/list_view.h"
 
+#include <utility>
+
 #include "base/ansi_text.h"
 #include "ui/controls/image_list.h"
 
@@ -41,7 +43,9 @@ void TListView::CreateListWindow() {
                 .parent = parent ? parent->Handle() : nullptr});
   if (!Handle()) return;
   SetRowSelect(args_.rowSelect);
-  for (int i = 0; i < ColumnCount(); ++i) InsertColumnWindow(i, args_.columns[static_cast<size_t>(i)]);
+  // Before the list joins its parent, the parent's scale is the one it will be drawn at.
+  const TDpiScale& scale = Parent() || !parent ? Scale() : parent->Scale();
+  for (int i = 0; i < ColumnCount(); ++i) InsertColumnWindow(i, args_.columns[static_cast<size_t>(i)], scale);
   if (smallImages_) ListView_SetImageList(Handle(), smallImages_->Handle(), LVSIL_SMALL);
   if (largeImages_) ListView_SetImageList(Handle(), largeImages_->Handle(), LVSIL_NORMAL);
 }
@@ -74,12 +78,12 @@ void TListView::SetRowSelect(bool rowSelect) {
     ListView_SetExtendedListViewStyleEx(Handle(), LVS_EX_FULLROWSELECT, rowSelect ? LVS_EX_FULLROWSELECT : 0);
 }
 
-void TListView::InsertColumnWindow(int index, const TListColumnArgs& column) {
+void TListView::InsertColumnWindow(int index, const TListColumnArgs& column, const TDpiScale& scale) {
   std::wstring caption = WidenAnsi(column.caption);
   LVCOLUMNW info{};
   info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
   info.fmt = FormatOf(column.alignment);
-  info.cx = column.width;
+  info.cx = scale.Pixels(column.width);
   info.pszText = caption.data();
   info.iSubItem = index;
   SendMessageW(Handle(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
@@ -87,7 +91,7 @@ void TListView::InsertColumnWindow(int index, const TListColumnArgs& column) {
 
 void TListView::AddColumn(const TListColumnArgs& column) {
   args_.columns.push_back(column);
-  if (Handle()) InsertColumnWindow(ColumnCount() - 1, column);
+  if (Handle()) InsertColumnWindow(ColumnCount() - 1, column, Scale());
 }
 
 void TListView::DeleteColumn(int index) {
@@ -145,8 +149,22 @@ void TListView::FontChanged() {
   TWinControl::FontChanged();
   TFontSpec bold = Font();
   bold.bold = true;
-  boldFont_ = CreateFontFromSpec(bold);
+  boldFont_ = CreateFontFromSpec(bold, Scale());
   if (Handle()) ListView_SetTextColor(Handle(), ColorToRGB(Font().color));
+}
+
+void TListView::ChangeScale(int fromDpi) {
+  TWinControl::ChangeScale(fromDpi);
+  if (!Handle()) return;
+  // Widths the user dragged keep their share: every column is taken to the new DPI as it is now.
+  for (int i = 0; i < ColumnCount(); ++i)
+    ListView_SetColumnWidth(Handle(), i, Scale().FromDpi(ListView_GetColumnWidth(Handle(), i), fromDpi));
+  // The rows are measured by the pictures when a list is set: set again, at their new size.
+  for (auto [images, kind] : {std::pair{smallImages_, LVSIL_SMALL}, std::pair{largeImages_, LVSIL_NORMAL}}) {
+    if (!images) continue;
+    ListView_SetImageList(Handle(), nullptr, kind);
+    ListView_SetImageList(Handle(), images->Handle(), kind);
+  }
 }
 
 int TListView::ItemCount() const { return Handle() ? ListView_GetItemCount(Handle()) : 0; }

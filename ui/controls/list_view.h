@@ -24,7 +24,7 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 struct TListColumnArgs {
   std::string caption{};
-  int width = 50;
+  int width = 50;  // design units
   TAlignment alignment = taLeftJustify;
 };
 
@@ -137,10 +137,11 @@ class TListView : public TWinControl {
   void Notification(TComponent* component, TOperation operation) override;
   void ColorChanged() override;
   void FontChanged() override;
+  void ChangeScale(int fromDpi) override;
 
  private:
   void CreateListWindow();
-  void InsertColumnWindow(int index, const TListColumnArgs& column);
+  void InsertColumnWindow(int index, const TListColumnArgs& column, const TDpiScale& scale);
   void FillDisplayInfo(NMLVDISPINFOW& info);
   LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
 

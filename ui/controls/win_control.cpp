@@ -222,7 +222,7 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       LRESULT result = DefaultHandler(message, wParam, lParam);
       RECT* area =
           wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-      if (borderIsFrame_) InflateRect(area, -borderWidth_, -borderWidth_);
+      if (borderIsFrame_) InflateRect(area, -BorderPixels(), -BorderPixels());
       if (area->right < area->left) area->right = area->left;
       if (area->bottom < area->top) area->bottom = area->top;
       return result;
@@ -259,7 +259,8 @@ void TWinControl::PaintWindow(HDC dc, const RECT& area) {
 }
 
 void TWinControl::PaintBorder() {
-  if (!borderIsFrame_ || borderWidth_ <= 0 || !handle_) return;
+  const int border = BorderPixels();
+  if (!borderIsFrame_ || border <= 0 || !handle_) return;
   RECT window;
   GetWindowRect(handle_, &window);
   RECT client;
@@ -267,7 +268,7 @@ void TWinControl::PaintBorder() {
   MapWindowPoints(handle_, nullptr, reinterpret_cast<POINT*>(&client), 2);
   OffsetRect(&client, -window.left, -window.top);
   RECT frame = client;
-  InflateRect(&frame, borderWidth_, borderWidth_);
+  InflateRect(&frame, border, border);
   HDC dc = GetWindowDC(handle_);
   ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   FillRect(dc, &frame, brush_.Get());
@@ -275,7 +276,7 @@ void TWinControl::PaintBorder() {
 }
 
 void TWinControl::FontChanged() {
-  fontHandle_ = CreateFontFromSpec(Font());
+  fontHandle_ = CreateFontFromSpec(Font(), Scale());
   if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_.Get()), TRUE);
 }
 
@@ -351,10 +352,34 @@ void TWinControl::SetTabStop(bool tabStop) {
 
 void TWinControl::SetBorderWidth(int width) {
   borderWidth_ = width;
+  FrameChanged();
+}
+
+int TWinControl::BorderPixels() const { return Scale().Pixels(borderWidth_); }
+
+void TWinControl::FrameChanged() {
   if (handle_)
     SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   Realign();
+}
+
+void TWinControl::ChangeScale(int fromDpi) {
+  // The window takes its new size before its children are rescaled: no
+  // re-layout may run in between, with the children still at the old DPI.
+  aligning_ = true;
+  TControl::ChangeScale(fromDpi);
+  aligning_ = false;
+  if (!borderIsFrame_) FrameChanged();
+  RescaleChildren(fromDpi);
+}
+
+void TWinControl::RescaleChildren(int fromDpi) {
+  aligning_ = true;
+  for (TControl* control : std::vector<TControl*>(controls_)) control->ChangeScale(fromDpi);
+  aligning_ = false;
+  Realign();
+  Invalidate();
 }
 
 int TWinControl::ClientWidth() const {
@@ -397,7 +422,7 @@ void TWinControl::Realign() {
   if (!handle_ || aligning_) return;
   aligning_ = true;
   RECT rest{0, 0, ClientWidth(), ClientHeight()};
-  if (!borderIsFrame_) InflateRect(&rest, -borderWidth_, -borderWidth_);
+  if (!borderIsFrame_) InflateRect(&rest, -BorderPixels(), -BorderPixels());
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
     for (TControl* c : std::vector<TControl*>(controls_)) {
       if (!c->Visible() || c->Align() != align) continue;

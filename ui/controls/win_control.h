@@ -47,8 +47,10 @@ class TWinControl : public TControl {
   void SetTabStop(bool tabStop);
 
   // Width of the frame that keeps aligned children off the edge: padding inside
-  // the client area, or (forms) a frame outside it.
+  // the client area, or (forms) a frame outside it; in design units.
   int BorderWidth() const { return borderWidth_; }
+  // The same in pixels at the control's scale.
+  int BorderPixels() const;
   void SetBorderWidth(int width);
 
   // Size of the client area.
@@ -67,6 +69,9 @@ class TWinControl : public TControl {
 
   void SetFocus();
   bool Focused() const;
+
+  // The window and then every child, laid out again at the new scale.
+  void ChangeScale(int fromDpi) override;
 
   // Lays the children out again: aligned ones first, then anchors.
   void Realign();
@@ -96,6 +101,11 @@ class TWinControl : public TControl {
   HBRUSH BackgroundBrush() const { return brush_.Get(); }
   void FontChanged() override;
   void ColorChanged() override;
+
+  // Every child laid out again after the scale changed from `fromDpi`, then the alignment.
+  void RescaleChildren(int fromDpi);
+  // The frame (BorderWidth) is measured again and the children aligned.
+  void FrameChanged();
 
   // Forms draw BorderWidth as a frame outside the client area.
   void SetBorderAsFrame() { borderIsFrame_ = true; }

@@ -2,9 +2,9 @@
 
 #include "base/ansi_text.h"
 
-TFontHandle CreateFontFromSpec(const TFontSpec& spec) {
+TFontHandle CreateFontFromSpec(const TFontSpec& spec, const TDpiScale& scale) {
   LOGFONTW font{};
-  font.lfHeight = spec.height;
+  font.lfHeight = scale.FontHeight(spec.height);
   font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;

@@ -1,9 +1,10 @@
 #pragma once
-// A font as the form resources describe it: face, character height in pixels
-// (negative, the LOGFONT convention), weight and colour.
+// A font as the form resources describe it: face, character height in 96-dpi
+// design units (negative, the LOGFONT convention), weight and colour.
 
 #include <string>
 
+#include "base/dpi_scale.h"
 #include "base/unique_handle.h"
 #include "ui/graphics/color.h"
 
@@ -16,5 +17,5 @@ struct TFontSpec {
   bool operator==(const TFontSpec&) const = default;
 };
 
-// A new GDI font for `spec`; an empty handle when GDI refuses it.
-TFontHandle CreateFontFromSpec(const TFontSpec& spec);
+// A new GDI font for `spec` drawn at `scale`; an empty handle when GDI refuses it.
+TFontHandle CreateFontFromSpec(const TFontSpec& spec, const TDpiScale& scale = TDpiScale());

@@ -12,6 +12,11 @@
 //   resume_probe select OUT I [I ...]     selects exactly these rows ("none": clears)
 //   resume_probe click OUT CAPTION        BM_CLICK on the button with this caption
 //   resume_probe focus OUT                class and text of the window with the focus
+//   resume_probe dpi OUT                  "screen <GetDeviceCaps LOGPIXELSY>", then, when the emergency
+//                                         window is up, "window <dpi>" and "awareness <n>" (2: per
+//                                         monitor) as Windows reports them for it
+//   resume_probe sizes OUT                the emergency window's measures in pixels: "row H" (row 0),
+//                                         "header H", "button CAPTION H" per button
 //   resume_probe hotkey OUT               can Alt+Tab be registered? "registered" / "refused"
 //   resume_probe regget OUT PATH NAME     HKCU\PATH NAME as a number, or "missing"
 //   resume_probe regset OUT PATH NAME N   writes a REG_DWORD (the key is created)
@@ -282,6 +287,59 @@ int ItemRect(int item) {
   return Emit("rect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
               std::to_string(rect.right) + " " + std::to_string(rect.bottom)),
          0;
+}
+
+int Dpi() {
+  HDC screen = GetDC(nullptr);
+  Emit("screen " + std::to_string(GetDeviceCaps(screen, LOGPIXELSY)));
+  ReleaseDC(nullptr, screen);
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (HWND form = FindTopWindow(FormTitlePrefix, true); form && getDpiForWindow)
+    Emit("window " + std::to_string(getDpiForWindow(form)));
+  using TWindowContext = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+  using TAwareness = int(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  const auto windowContext = reinterpret_cast<TWindowContext>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+  const auto awareness = reinterpret_cast<TAwareness>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (HWND form = FindTopWindow(FormTitlePrefix, true); form && windowContext && awareness)
+    Emit("awareness " + std::to_string(awareness(windowContext(form))));
+  return 0;
+}
+
+int Height(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return rect.bottom - rect.top;
+}
+
+BOOL CALLBACK EmitButtonHeight(HWND window, LPARAM) {
+  char className[64] = {}, text[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (lstrcmpiA(className, "Button") != 0 || !IsWindowVisible(window)) return TRUE;
+  GetWindowTextA(window, text, sizeof text);
+  Emit(std::string("button ") + text + " " + std::to_string(Height(window)));
+  return TRUE;
+}
+
+int Sizes() {
+  HWND form = FindTopWindow(FormTitlePrefix, true);
+  HWND list = FormList();
+  if (!form || !list) return Emit("no window"), 1;
+  TRemoteBuffer buffer(list, sizeof(RECT));
+  if (!buffer.Valid()) return Emit("no access to the window's process"), 1;
+  RECT row = {};
+  row.left = LVIR_BOUNDS;
+  buffer.Write(0, &row, sizeof row);
+  if (!SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(buffer.At(0)))) return Emit("no item"), 1;
+  buffer.Read(0, &row, sizeof row);
+  Emit("row " + std::to_string(row.bottom - row.top));
+  Emit("header " + std::to_string(Height(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)))));
+  EnumChildWindows(form, EmitButtonHeight, 0);
+  return 0;
 }
 
 int Select(int argc, char** argv) {
@@ -718,6 +776,8 @@ int Run(int argc, char** argv) {
   if (command == "select") return Select(argc - 3, argv + 3);
   if (command == "click" && argc >= 4) return Click(argv[3]);
   if (command == "focus") return Focus();
+  if (command == "dpi") return Dpi();
+  if (command == "sizes") return Sizes();
   if (command == "hotkey") return HotkeyTest();
   return Emit("unknown command"), 2;
 }
@@ -726,6 +786,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
+  // Measures in the window's own pixels: a probe unaware of DPI would be shown
+  // every window of a DPI-aware program scaled back to 96 dpi.
+  SetProcessDPIAware();
   const int code = Run(argc, argv);
   WriteOutput(argv[2]);
   return code;
