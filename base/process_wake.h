@@ -5,17 +5,13 @@
 
 using TNtProcessCall = LONG(NTAPI*)(HANDLE process);
 
-// NtResumeProcess undoes one suspension per call; a process may have been
-// suspended more than once (another tool, a second sweep), so up to this many calls.
-inline constexpr int kResumeCallsPerProcess = 10;
-
-// Calls ntResumeProcess kResumeCallsPerProcess times on a handle opened with
-// PROCESS_SUSPEND_RESUME; true when at least one call returned STATUS_SUCCESS.
-// False for a null entry point or handle.
+// The sweep suspends each process once, and NtResumeProcess undoes one
+// suspension per call: one call wakes what the sweep stopped and no more. A
+// process that was suspended already (by another tool, a debugger, or a parent
+// that created it suspended) stays suspended as it was.
+// Calls ntResumeProcess once on a handle opened with PROCESS_SUSPEND_RESUME;
+// true when it returned STATUS_SUCCESS. False for a null entry point or handle.
 inline bool WakeSuspendedProcess(TNtProcessCall ntResumeProcess, HANDLE process) {
   if (ntResumeProcess == nullptr || process == nullptr) return false;
-  bool woken = false;
-  for (int call = 0; call < kResumeCallsPerProcess; ++call)
-    if (ntResumeProcess(process) == 0) woken = true;
-  return woken;
+  return ntResumeProcess(process) == 0;
 }

@@ -3,6 +3,7 @@
 #include "ql/activation_hotkey.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
+#include "ql/lingering_resume.h"
 #include "ql/resource.h"
 #include "ql/tray_icon.h"
 #include "ql/window_placement.h"
@@ -90,7 +91,8 @@ void ShowInfoButtons() {
 
 void ShowInfoWindow() {
   // A combination another program held may be free by now; the user looks here to find out.
-  if (!HotkeyArmed) RegisterActivationHotkey(InfoWindow);
+  // Not while a resume that would not end is still there: it holds resume's mutex.
+  if (!HotkeyArmed && !ResumeLingers()) RegisterActivationHotkey(InfoWindow);
   ::ShowWindow(InfoWindow, SW_SHOW);
   InfoWindowShown = true;
   ::SetWindowPos(InfoWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);

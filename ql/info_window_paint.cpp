@@ -2,6 +2,7 @@
 #include "ql/handles.h"
 #include "ql/hotkey_warning.h"
 #include "ql/info_window.h"
+#include "ql/lingering_resume.h"
 #include "ql/resource.h"
 
 namespace ql {
@@ -71,9 +72,11 @@ void DrawBitmapResource(HDC dc, int id, int left, int top, DWORD rasterOperation
   ::BitBlt(dc, left, top, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, rasterOperation);
 }
 
-// Says which hotkey combination another program holds, when one does.
-void DrawHotkeyWarning(HDC dc, const RECT& client) {
-  const wchar_t* warning = HotkeyWarningText();
+// Says that a resume would not end, or else which hotkey combination another
+// program holds, when one does.
+void DrawWarning(HDC dc, const RECT& client) {
+  const wchar_t* warning = LingeringResumeText();
+  if (warning == nullptr) warning = HotkeyWarningText();
   if (warning == nullptr) return;
   RECT band{kWarningInset, kWarningTop, client.right - kWarningInset, kWarningBottom};
   {
@@ -108,7 +111,7 @@ void PaintInfoWindow(HWND window) {
   }
   DrawTextWithFont(dc, kExplanation, RECT{20, 150, 424, 444}, MakeFont(15, false, L"Microsoft Sans Serif"),
                    kWhite);
-  DrawHotkeyWarning(dc, client);
+  DrawWarning(dc, client);
   ::EndPaint(window, &paint);
 }
 

@@ -1,6 +1,7 @@
 // The window procedure of the information window: a message table and a command table.
 #include "ql/activation_run.h"
 #include "ql/info_window.h"
+#include "ql/lingering_resume.h"
 #include "ql/resource.h"
 #include "ql/tray_icon.h"
 
@@ -55,6 +56,11 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 LRESULT OnHotkey(HWND window, WPARAM, LPARAM) {
   RunActivation(window);
   ShowInfoWindow();
+  return 0;
+}
+
+LRESULT OnTimer(HWND window, WPARAM wParam, LPARAM) {
+  if (wParam == kLingeringResumeTimerId) OnLingeringResumeTimer(window);
   return 0;
 }
 
@@ -122,6 +128,7 @@ constexpr MessageEntry kMessages[] = {
     {WM_COMMAND, OnCommand},
     {WM_SYSCOMMAND, OnSysCommand},
     {WM_HOTKEY, OnHotkey},
+    {WM_TIMER, OnTimer},
     {kTrayCallbackMessage, OnTrayCallback},
     {kShowRequestMessage, OnShowRequest},
 };

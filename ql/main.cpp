@@ -11,6 +11,7 @@
 #include "ql/native_calls.h"
 #include "ql/privileges.h"
 #include "ql/resource.h"
+#include "ql/session_end_watch.h"
 #include "ql/single_instance.h"
 #include "ql/switches.h"
 #include "ql/tray_icon.h"
@@ -68,6 +69,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   RegisterTaskbarCreatedMessage();
   if (CreateInfoWindow(instance, WindowClassName, WindowTitle, showCommand) == nullptr) return 0;
   if (!BindNativeCalls()) return 0;
+  // Not fatal: without it only the end of the session during an activation goes unheard.
+  StartSessionEndWatch(instance);
 
   RegisterActivationHotkey(InfoWindow);
   UpdateTrayIcon(InfoWindow, true);

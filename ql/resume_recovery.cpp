@@ -4,7 +4,6 @@
 #include "ql/desktop_start.h"
 #include "ql/host_paths.h"
 #include "ql/host_settings.h"
-#include "ql/native_calls.h"
 #include "ql/resume_watch_timing.h"
 #include "ql/text_buffer.h"
 
@@ -54,10 +53,10 @@ bool RunShellRestore(HDESK userDesktop) {
   return true;
 }
 
-void RecoverAfterResume(DWORD exitCode, const SweptProcesses& swept, HDESK userDesktop) {
+void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop, bool resumeGone) {
   if (ResumeTookCareOfAll(exitCode)) return;
-  swept.WakeAll(NtResumeProcess);
-  if (ShellRestorePending()) RunShellRestore(userDesktop);
+  guard.WakeOnce();
+  if (resumeGone && ShellRestorePending()) RunShellRestore(userDesktop);
 }
 
 }  // namespace ql

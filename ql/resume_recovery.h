@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "ql/resume_outcome.h"
-#include "ql/swept_processes.h"
+#include "ql/sweep_guard.h"
 
 namespace ql {
 
@@ -19,9 +19,10 @@ bool ShellRestorePending();
 bool RunShellRestore(HDESK userDesktop);
 
 // Unless resume's exit code says it took care of everything: wakes the swept
-// processes that are still running, then runs the restore when the guard says
-// so. In this order: a program started on the user's desktop waits for that
-// desktop's (swept) shell.
-void RecoverAfterResume(DWORD exitCode, const SweptProcesses& swept, HDESK userDesktop);
+// processes that are still running (the guard's one wake: nothing when it woke
+// them already), then, once resume has gone (the restore needs its mutex),
+// runs the restore when the crash guard says so. In this order: a program
+// started on the user's desktop waits for that desktop's (swept) shell.
+void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop, bool resumeGone);
 
 }  // namespace ql

@@ -68,25 +68,35 @@ bool ResumeWatch::Lost(ResumeWindowState state, DWORD now) {
   return false;
 }
 
-DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop) {
+BOOL WINAPI TerminateResume(HANDLE process, UINT exitCode) {
+  if (FaultAt("end-resume")) return TRUE;
+  return ::TerminateProcess(process, exitCode);
+}
+
+DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop, SweepGuard& guard) {
   ResumeWatch watch(::GetTickCount());
   for (;;) {
     DWORD waited = ::WaitForSingleObject(process, kWatchSliceMs);
     if (waited == WAIT_OBJECT_0) return ExitCodeOf(process);
     // A wait that fails cannot tell when resume ends: end it rather than wait blind.
-    if (waited != WAIT_TIMEOUT) return EndResume(process);
-    if (watch.Lost(LookAtResumeWindow(privateDesktop, processId), ::GetTickCount()))
-      return EndResume(process);
+    if (waited != WAIT_TIMEOUT || guard.Passed()) return EndResume(process, guard);
+    const ResumeWindowState state = LookAtResumeWindow(privateDesktop, processId);
+    if (state == ResumeWindowState::kAnswering && !guard.Disarm()) return EndResume(process, guard);
+    if (watch.Lost(state, ::GetTickCount())) return EndResume(process, guard);
   }
 }
 
-DWORD EndResume(HANDLE process, TerminateCall terminate) {
+DWORD EndResume(HANDLE process, SweepGuard& guard, TerminateCall terminate, DWORD limitMs) {
+  const DWORD start = ::GetTickCount();
   for (;;) {
     terminate(process, kEndedByHostExitCode);
     DWORD waited = ::WaitForSingleObject(process, kEndSliceMs);
-    // WAIT_FAILED: a handle that cannot be waited on never signals; the exit
-    // code (STILL_ACTIVE) then tells QL that nothing was taken care of.
-    if (waited != WAIT_TIMEOUT) return ExitCodeOf(process);
+    if (waited == WAIT_OBJECT_0) return ExitCodeOf(process);
+    // A resume stuck where no termination reaches (a wait inside a driver)
+    // may never go; the swept processes are not left waiting for it.
+    guard.WakeOnce();
+    // WAIT_FAILED: a handle that cannot be waited on never signals.
+    if (waited != WAIT_TIMEOUT || ::GetTickCount() - start >= limitMs) return kResumeStillThere;
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include "ql/resume_watch_timing.h"
+#include "ql/sweep_guard.h"
+
 namespace ql {
 
 // What QL saw of one look at resume's windows.
@@ -32,16 +35,26 @@ class ResumeWatch {
   DWORD lastAnswerTick_;
 };
 
-// Waits until resume has ended, ending it itself (TerminateProcess with
-// kEndedByHostExitCode) once the watch says it is lost; returns resume's exit code.
-DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop);
-
-// How QL ends a process; TerminateProcess, or a stand-in in the tests.
+// How QL ends a process; TerminateResume, or a stand-in in the tests.
 using TerminateCall = BOOL(WINAPI*)(HANDLE process, UINT exitCode);
 
-// Ends resume at once and waits until it has really gone, ending it again after
-// every kEndSliceMs it is still there; returns its exit code (STILL_ACTIVE only
-// when the process handle cannot be waited on at all).
-DWORD EndResume(HANDLE process, TerminateCall terminate = ::TerminateProcess);
+// TerminateProcess, behind the fault point "end-resume" (a test build's resume
+// that cannot be ended: the call then reports success and ends nothing).
+BOOL WINAPI TerminateResume(HANDLE process, UINT exitCode);
+
+// Waits until resume has ended; returns its exit code. Ends it itself (with
+// EndResume) once the watch says it is lost, once the guard's deadline has
+// passed (the screen is back on the user's desktop and the swept processes
+// are awake, so its window would serve nobody), or when its window answers
+// too late for the guard. resume's first answer takes the guard's deadline off.
+DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop, SweepGuard& guard);
+
+// Ends resume (with kEndedByHostExitCode) and waits for it to go, ending it
+// again after every kEndSliceMs it is still there. The swept processes never
+// wait for that: once the first end has had its slice, the guard's one wake
+// runs. Returns resume's exit code, or kResumeStillThere when it is still
+// there after limitMs (or its handle cannot be waited on).
+DWORD EndResume(HANDLE process, SweepGuard& guard, TerminateCall terminate = TerminateResume,
+                DWORD limitMs = kEndResumeLimitMs);
 
 }  // namespace ql

@@ -45,7 +45,7 @@ class TProcessSystem {
                                   std::string& description) = 0;
   // TerminateProcess with exit code 0; true when it succeeded.
   virtual bool Terminate(HANDLE process) = 0;
-  // Wakes a suspended process however often it was suspended; true when it woke.
+  // Undoes the one suspension the sweep made (a suspension of someone else's stays); true when it woke.
   virtual bool Resume(HANDLE process) = 0;
   // True when the process has ended (a null handle: false, nothing is known).
   virtual bool HasEnded(HANDLE process) = 0;

@@ -10,7 +10,8 @@
 #                   rpcss.exe there, which the test wakes only later; no "Handle" value)
 #   hung            a stand-in whose window answers past the 10 s limit (left alone),
 #                   then stops answering: QL ends it after 10 s
-#   no_window       a stand-in that never shows a window: QL ends it after 30 s
+#   no_window       a stand-in that never shows a window: the sweep's guard wakes
+#                   everything after its 15 s, and QL ends the stand-in
 #   switch_fails    ql_faulty.exe with the switch to the private desktop failing:
 #                   QL ends resume at once
 #   gui_mutex_held  another program holds "QuellonGuiMutex": resume ends at once
@@ -21,9 +22,24 @@
 #   ended_victim    a stand-in that ends one listed victim (as End process does),
 #                   suspends a process nobody listed and exits with ResumeFault: QL
 #                   wakes the other victim through its handle and touches nothing else
+#   desktop_held, start_held, switch_held
+#                   ql_faulty.exe with the private desktop's creation, the start
+#                   of resume or the switch blocking until the test lets it go
+#                   (on Windows: a call that waits for something the sweep froze):
+#                   the sweep's guard wakes every victim within its 15 s and 5 s
+#                   more and gives the screen back; QL answers again once the
+#                   call returns, and the road ends without a second wake
+#   beep_held       the beep blocking for good: it is off the road, the
+#                   emergency window comes all the same
+#   resume_stuck    ql_faulty.exe whose end of resume ends nothing, with a stand-in
+#                   whose window stops answering: the victims beat a slice after
+#                   QL's first try, QL's window says RESUME.EXE would not end and
+#                   the hotkey stays off until it has gone
+#   suspended_before  a victim suspended by another tool before the hotkey stays
+#                   suspended after Exit while the others beat
 #   spinning        a stand-in that spins at real-time priority bound to one
 #                   processor without a window: QL, waiting in the real-time class
-#                   at time-critical priority, still ends it after 30 s
+#                   at time-critical priority, still ends it after the guard's 15 s
 #
 # Arguments after the harness and program folders: the cases to run (every
 # case when none are named).
@@ -31,7 +47,7 @@
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
 [ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held
-  ended_victim spinning)
+  ended_victim spinning desktop_held start_held switch_held beep_held resume_stuck suspended_before)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -42,7 +58,7 @@ begin_case() {
   scenario_end
   unset QUELLON_FAULT QUELLON_PROBE_HANG QUELLON_PROBE_OUT QUELLON_PROBE_RELEASE QUELLON_PROBE_RESUME
   unset QUELLON_PROBE_TIMEOUT_MS QUELLON_STAND_IN QUELLON_STAND_IN_OUT QUELLON_STAND_IN_END
-  unset QUELLON_STAND_IN_OUTSIDER QUELLON_STAND_IN_OUTSIDER_ARG
+  unset QUELLON_STAND_IN_OUTSIDER QUELLON_STAND_IN_OUTSIDER_ARG QUELLON_FAULT_RELEASE
   resume_scenario "faults_$1"
   start_victim alpha victim_alpha.exe
   start_victim beta victim_beta.exe
@@ -158,7 +174,8 @@ case_hung() {
   next_activation
 }
 
-# No window at all: a start that hangs leaves a blank desktop; QL gives it 30 s.
+# No window at all: a start that hangs leaves a blank desktop; the guard gives
+# it 15 s from the end of the sweep, then wakes everything, and QL ends it.
 case_no_window() {
   begin_case no_window
   stand_in silent
@@ -172,7 +189,7 @@ case_no_window() {
   check "QL shows its window again" wait_until 90 host_window_visible
   local waited=$((SECONDS - pressed_at))
   echo "  note  QL came back $waited s after the hotkey"
-  check "QL gave it about 30 s (29..75 s: $waited)" test "$waited" -ge 29 -a "$waited" -le 75
+  check "QL gave it the guard's 15 s (14..60 s: $waited)" test "$waited" -ge 14 -a "$waited" -le 60
   check "the stand-in was ended, not finished" stand_in_unfinished
   recovered
   real_resume
@@ -196,8 +213,8 @@ case_switch_fails() {
   check "the switch to the private desktop failed" press_until ctrl+alt+super+Home fault_logged
   local failed_at=$SECONDS
   check "QL shows its window again" wait_until 30 host_window_visible
-  check "at once, not after the 30 s of a windowless resume ($((SECONDS - failed_at)) s)" \
-    test $((SECONDS - failed_at)) -lt 20
+  check "at once, not after the guard's 15 s ($((SECONDS - failed_at)) s)" \
+    test $((SECONDS - failed_at)) -lt 12
   check "the stand-in was ended, not finished" stand_in_unfinished
   recovered
   # The next activation with the shipped QL (the test build would fail the switch again).
@@ -306,9 +323,112 @@ case_spinning() {
   check "QL shows its window again" wait_until 90 host_window_visible
   local waited=$((SECONDS - pressed_at))
   echo "  note  QL came back $waited s after the hotkey"
-  check "QL ended it after the 30 s no-window limit (29..75 s: $waited)" test "$waited" -ge 29 -a "$waited" -le 75
+  check "QL ended it after the guard's 15 s (14..60 s: $waited)" test "$waited" -ge 14 -a "$waited" -le 60
   check "QL is back in the normal class (32) after the wait" grep -q '^class 32 ' <<<"$(host_priority)"
   recovered
+}
+
+# --- a road that blocks after the sweep ------------------------------------
+
+# held_road POINT: QL's road blocks at POINT until $WORK/fault-release exists.
+held_road() {
+  export QUELLON_FAULT_RELEASE
+  QUELLON_FAULT_RELEASE=$(winpath "$WORK/fault-release")
+  faulty_host "$1=hold,switch-back=note"
+}
+host_busy() { ! host_idle; }
+case_held() {
+  local point=$1
+  begin_case "${point}_held"
+  start_victim gamma victim_alpha.exe
+  check "gamma suspended by another tool before the hotkey" \
+    grep -qx 'suspended 1' <<<"$(probe ntsuspend-pid "$WINPID_gamma")"
+  held_road "$point"
+  check "QL shows its window" ql_started
+  press_hotkey
+  local swept_at=$SECONDS
+  check "QL's road is held at $point" wait_until 10 fault_logged "$point=hold"
+  check "alpha beats again within the guard's 15 s and 5 s more" wait_until $((swept_at + 20 - SECONDS)) beating alpha
+  echo "  note  alpha beats $((SECONDS - swept_at)) s after the sweep was seen"
+  check "beta beats again" beating beta
+  check "the guard gave the screen back to the user's desktop" fault_logged switch-back=note
+  check "QL does not answer while the call is held" host_busy
+  touch "$WORK/fault-release"
+  check "QL answers its window again once the call returns" wait_until 60 host_idle
+  recovered
+  check "the road woke nothing a second time: gamma stays suspended" still gamma
+  next_activation
+}
+case_desktop_held() { case_held create-desktop; }
+case_start_held() { case_held start-resume; }
+case_switch_held() { case_held switch-desktop; }
+
+# The beep never returns (the audio stack waits for something frozen): the road
+# does not wait for it.
+case_beep_held() {
+  begin_case beep_held
+  held_road beep
+  check "QL shows its window" ql_started
+  activate
+  check "the beep is held" wait_until 10 fault_logged beep=hold
+  check "the emergency window comes all the same" emergency_window_up
+  check "the guard left the screen alone" test -z "$(grep '^switch-back=' <(tr -d '\r' <"$WORK/faults.txt"))"
+  check "the window goes on Exit" exit_window
+  check "QL shows its window" wait_until 60 host_window_visible
+  check "alpha beats" wait_until 20 beating alpha
+  check "beta beats" beating beta
+  check "QL answers" host_idle
+}
+
+# A resume that no termination reaches: nothing waits for it to go.
+case_resume_stuck() {
+  begin_case resume_stuck
+  stand_in hang
+  faulty_host end-resume=fail
+  check "QL shows its window" ql_started
+  press_hotkey
+  wake_rpcss
+  check "the stand-in shows a window" wait_until 30 probe_line "window=[0-9]*"
+  release_probe
+  check "the window stops answering" wait_until 10 probe_line hung
+  check "QL's end of it ends nothing" wait_until 30 fault_logged end-resume=fail
+  local ended_at=$SECONDS
+  check "alpha beats again a slice after QL's first end" wait_until 5 beating alpha
+  echo "  note  alpha beats $((SECONDS - ended_at)) s after QL's first end"
+  check "beta beats again" beating beta
+  check "the stand-in is still there" resume_running
+  check "QL shows its window" wait_until 30 host_window_visible
+  check "QL's window says RESUME.EXE would not end" wait_until 30 band_shown
+  cp "$WORK/shot.png" "$WORK/resume-would-not-end.png"
+  echo "  note  screenshot: $WORK/resume-would-not-end.png"
+  rm -f "$PROBE_RELEASE"
+  press ctrl+alt+super+Home
+  no_second_start() { ! wait_until 5 probe_started 2; }
+  check "the hotkey stays off while it is there" no_second_start
+  check "the stand-in ended from outside" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  check "once it has gone, the note goes" wait_until 20 band_gone
+  check "and the hotkey works again" press_until ctrl+alt+super+Home probe_started 2
+  check "the second stand-in ended from outside" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  recovered
+}
+
+# Another tool suspended gamma before the hotkey: one wake per suspension the
+# sweep made leaves it as that tool left it.
+case_suspended_before() {
+  begin_case suspended_before
+  start_victim gamma victim_alpha.exe
+  check "gamma suspended by another tool" grep -qx 'suspended 1' <<<"$(probe ntsuspend-pid "$WINPID_gamma")"
+  check "and still" still gamma
+  ql_start
+  check "QL shows its window" ql_started
+  activate
+  check "emergency window up" emergency_window_up
+  check "the window goes on Exit" exit_window
+  check "alpha beats again" wait_until 20 beating alpha
+  check "beta beats again" beating beta
+  check "gamma stays suspended" still gamma
+  check "the other tool wakes it" grep -qx 'resumed 1' <<<"$(probe ntresume-pid "$WINPID_gamma")"
+  check "and gamma beats" wait_until 10 beating gamma
 }
 
 for c in "${CASES[@]}"; do

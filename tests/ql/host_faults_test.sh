@@ -59,18 +59,6 @@ HOLDER_PID=$!
 check "the other program registered it" wait_until 30 grep -qs '^registered' "$HOLDER"
 ql_start
 check "QL shows its window" wait_until 60 host_window_visible
-# amber_share: the share of warning-amber pixels in a strip of the band's place
-# (client 20..420 x 130..146) on a screenshot.
-amber_share() {
-  local x y
-  read -r x y < <(host_window_state | sed -n 's/.* client=\([0-9-]*\),\([0-9-]*\) .*/\1 \2/p')
-  [ -n "$x" ] || return 1
-  import -window root "$WORK/shot.png" 2>/dev/null || return 1
-  convert "$WORK/shot.png" -crop "400x16+$((x + 20))+$((y + 130))" +repage -fill black +opaque '#FFCC00' \
-    -fill white -opaque '#FFCC00' -format '%[fx:int(mean*100)]' info: 2>/dev/null
-}
-band_shown() { [ "$(amber_share)" -ge 40 ]; }
-band_gone() { [ "$(amber_share)" -eq 0 ]; }
 check "the window shows the warning band" wait_until 20 band_shown
 cp "$WORK/shot.png" "$WORK/hotkey-taken.png"
 echo "  note  screenshot: $WORK/hotkey-taken.png"

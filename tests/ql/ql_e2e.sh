@@ -64,6 +64,20 @@ RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # X window of QL's information window while it is shown.
 host_x_window() { xdotool search --onlyvisible --name '^Quellon$' 2>/dev/null | head -1; }
 
+# amber_share: the share of warning-amber pixels in a strip of the warning
+# band's place on QL's window (client 20..420 x 130..146) on a screenshot,
+# which stays in $WORK/shot.png.
+amber_share() {
+  local x y
+  read -r x y < <(host_window_state | sed -n 's/.* client=\([0-9-]*\),\([0-9-]*\) .*/\1 \2/p')
+  [ -n "$x" ] || return 1
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "400x16+$((x + 20))+$((y + 130))" +repage -fill black +opaque '#FFCC00' \
+    -fill white -opaque '#FFCC00' -format '%[fx:int(mean*100)]' info: 2>/dev/null
+}
+band_shown() { [ "$(amber_share)" -ge 40 ]; }
+band_gone() { [ "$(amber_share)" -eq 0 ]; }
+
 # focus_target: a small shown Wine window that takes the X focus while QL's is hidden.
 focus_target() {
   "$WINE" "$BIN/wintool.exe" sink QuellonTestFocus "$(winpath "$WORK/focus.txt")" shown >/dev/null 2>&1 </dev/null &

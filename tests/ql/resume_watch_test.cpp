@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "ql/activation.h"
+#include "ql/native_calls.h"
 #include "ql/resume_watch_timing.h"
 #include "ql/resume_watchdog.h"
+#include "ql/sweep_guard.h"
 #include "ql/watch_priority.h"
 #include "victims.h"
 
@@ -86,9 +89,10 @@ BOOL WINAPI TerminateOnThirdCall(HANDLE process, UINT exitCode) {
 TEST(EndResume, EndsAgainUntilTheProcessHasReallyGone) {
   TVictim resume("victim_beta.exe");
   ASSERT_NE(resume.Process(), nullptr);
+  ql::SweepGuard guard;
   TerminateCalls = 0;
   const DWORD start = GetTickCount();
-  EXPECT_EQ(ql::EndResume(resume.Process(), TerminateOnThirdCall), ql::kEndedByHostExitCode);
+  EXPECT_EQ(ql::EndResume(resume.Process(), guard, TerminateOnThirdCall), ql::kEndedByHostExitCode);
   EXPECT_EQ(TerminateCalls, 3);
   EXPECT_GE(GetTickCount() - start, 2 * ql::kEndSliceMs - 100);
   EXPECT_EQ(WaitForSingleObject(resume.Process(), 0), WAIT_OBJECT_0);
@@ -96,9 +100,41 @@ TEST(EndResume, EndsAgainUntilTheProcessHasReallyGone) {
 
 TEST(EndResume, AProcessThatEndsAtOnceCostsNoSlice) {
   TVictim resume("victim_beta.exe");
+  ql::SweepGuard guard;
   const DWORD start = GetTickCount();
-  EXPECT_EQ(ql::EndResume(resume.Process()), ql::kEndedByHostExitCode);
+  EXPECT_EQ(ql::EndResume(resume.Process(), guard), ql::kEndedByHostExitCode);
   EXPECT_LT(GetTickCount() - start, ql::kEndSliceMs);
+}
+
+// A resume that no termination reaches: the swept processes are awake before
+// the second try, not after resume has gone; QL gives up after the limit and
+// says resume is still there.
+ql::SweepGuard* WatchedGuard = nullptr;
+std::vector<bool> WokenAtCall;
+BOOL WINAPI TerminateNothing(HANDLE, UINT) {
+  WokenAtCall.push_back(WatchedGuard->Woken());
+  return TRUE;
+}
+
+TEST(EndResume, WakesTheSweptProcessesAfterTheFirstSliceOfAResumeThatWillNotEnd) {
+  TVictim resume("victim_alpha.exe");
+  TVictim swept("victim_beta.exe");
+  ASSERT_TRUE(ql::BindNativeCalls());
+  ql::ActivationCommandLine line;
+  ql::SweptProcesses processes;
+  ASSERT_TRUE(ql::SuspendAndList(swept.Pid(), line, processes));
+  ql::SweepGuard guard(600000);
+  guard.Arm(processes, nullptr);
+  WatchedGuard = &guard;
+  WokenAtCall.clear();
+  const DWORD limit = 3 * ql::kEndSliceMs;
+  EXPECT_EQ(ql::EndResume(resume.Process(), guard, TerminateNothing, limit), ql::kResumeStillThere);
+  ASSERT_GE(WokenAtCall.size(), 3u);
+  EXPECT_FALSE(WokenAtCall[0]);
+  EXPECT_TRUE(WokenAtCall[1]);
+  EXPECT_TRUE(swept.Beating());
+  EXPECT_EQ(WaitForSingleObject(resume.Process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  WatchedGuard = nullptr;
 }
 
 TEST(WatchPriority, RaisesProcessAndThreadWhileItLivesAndPutsBackWhatItFound) {

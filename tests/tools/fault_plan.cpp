@@ -3,6 +3,8 @@
 // QUELLON_FAULT, a list of "point=action" pairs separated by ",":
 //   throw  the point raises std::runtime_error
 //   hang   the point never returns (the thread sleeps for good)
+//   hold   the point returns only once the file named by QUELLON_FAULT_RELEASE
+//          exists (a call that blocks until the test lets it go), then goes on
 //   fail   the call at the point reports failure
 //   note   nothing changes; the point is only logged (the road passed it)
 // With QUELLON_FAULT_LOG naming a file, each point that acts appends a line
@@ -48,6 +50,16 @@ void LogAction(const char* point, const std::string& action) {
   CloseHandle(file);
 }
 
+// Blocks until the release file exists; for good when none is named.
+void HoldUntilReleased() {
+  char release[MAX_PATH] = {};
+  DWORD length = GetEnvironmentVariableA("QUELLON_FAULT_RELEASE", release, sizeof release);
+  for (;;) {
+    if (length != 0 && length < sizeof release && GetFileAttributesA(release) != INVALID_FILE_ATTRIBUTES) return;
+    Sleep(50);
+  }
+}
+
 bool ActOnPlan(const char* point) {
   const std::string action = PlannedAction(point);
   if (!action.empty()) LogAction(point, action);
@@ -55,6 +67,7 @@ bool ActOnPlan(const char* point) {
   if (action == "hang") {
     for (;;) Sleep(INFINITE);
   }
+  if (action == "hold") HoldUntilReleased();
   return action == "fail";
 }
 

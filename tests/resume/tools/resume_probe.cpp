@@ -23,9 +23,12 @@
 //   resume_probe regdel OUT PATH NAME     deletes the value
 //   resume_probe ntresume OUT IMAGE       NtResumeProcess on every process of that image name
 //   resume_probe ntresume-pid OUT PID     NtResumeProcess on that process
+//   resume_probe ntsuspend-pid OUT PID    NtSuspendProcess on that process (as another tool would)
 //   resume_probe memory OUT IMAGE...      "workingset <KiB> private <KiB> peak <KiB> own <KiB>" of the first
 //                                         process of each name, one line each, read one right after the other
 //                                         (own: private bytes from the system-wide process reading)
+//   resume_probe created OUT IMAGE        "created <ns since 1970>": when the first process of that name was
+//                                         created, from the system-wide reading
 //   resume_probe wait-rows OUT MS N       (as a copy the sweep spares, started before the hotkey)
 //                                         "shown <ns> rows <ns> count <n>": when the emergency window was first
 //                                         seen visible and when its list held N rows (ns since 1970)
@@ -530,14 +533,14 @@ int NtResumeByName(const char* image) {
   return Emit("resumed " + std::to_string(resumed)), 0;
 }
 
-int NtResumeById(DWORD pid) {
-  using TNtResume = LONG(NTAPI*)(HANDLE);
-  auto resume = reinterpret_cast<TNtResume>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtResumeProcess")));
+// NtResumeProcess or NtSuspendProcess (entry) on one process; "<word> 1" on success, else "<word> 0".
+int NtCallById(const char* entry, const char* word, DWORD pid) {
+  using TNtCall = LONG(NTAPI*)(HANDLE);
+  auto call = reinterpret_cast<TNtCall>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), entry)));
   HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, pid);
-  const bool done = resume && process && resume(process) >= 0;
+  const bool done = call && process && call(process) >= 0;
   if (process) CloseHandle(process);
-  return Emit(done ? "resumed 1" : "resumed 0"), 0;
+  return Emit(std::string(word) + (done ? " 1" : " 0")), 0;
 }
 
 // The process's own memory from the system-wide reading (its private bytes,
@@ -576,6 +579,24 @@ int MemoryOf(int count, char** images) {
          " own " + std::to_string(OwnMemoryOf(images[i]) >> 10));
   }
   return missing == 0 ? 0 : 1;
+}
+
+// The creation time of the first process of that name from the system-wide
+// reading, as nanoseconds since 1970 (the clock `date +%s%N` reads): "created <ns>", or "missing".
+int CreatedAt(const char* image) {
+  TProcessReading reading;
+  std::uint64_t created = 0;
+  if (reading.Take()) {
+    reading.ForEach([&](const TProcessFigures& process) {
+      if (created != 0 || process.imageNameLength == 0) return;
+      char name[MAX_PATH] = {};
+      WideCharToMultiByte(CP_ACP, 0, process.imageName, static_cast<int>(process.imageNameLength), name,
+                          MAX_PATH - 1, nullptr, nullptr);
+      if (lstrcmpiA(name, image) == 0) created = process.creationTime;
+    });
+  }
+  if (created <= 116444736000000000ull) return Emit("missing"), 1;
+  return Emit("created " + std::to_string((created - 116444736000000000ull) * 100)), 0;
 }
 
 // The system time as nanoseconds since 1970, the clock `date +%s%N` reads on the Linux side.
@@ -752,8 +773,12 @@ int Run(int argc, char** argv) {
   if (command == "regset" && argc >= 6) return RegSet(argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
   if (command == "regdel" && argc >= 5) return RegDel(argv[3], argv[4]);
   if (command == "ntresume" && argc >= 4) return NtResumeByName(argv[3]);
-  if (command == "ntresume-pid" && argc >= 4) return NtResumeById(std::strtoul(argv[3], nullptr, 10));
+  if (command == "ntresume-pid" && argc >= 4)
+    return NtCallById("NtResumeProcess", "resumed", std::strtoul(argv[3], nullptr, 10));
+  if (command == "ntsuspend-pid" && argc >= 4)
+    return NtCallById("NtSuspendProcess", "suspended", std::strtoul(argv[3], nullptr, 10));
   if (command == "memory" && argc >= 4) return MemoryOf(argc - 3, argv + 3);
+  if (command == "created" && argc >= 4) return CreatedAt(argv[3]);
   if (command == "wait-rows" && argc >= 5) return WaitRows(std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
   if (command == "start-on-desktop" && argc >= 4) return StartOnEmergencyDesktop(argv[3]);
   if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
