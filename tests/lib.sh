@@ -167,6 +167,51 @@ probe() {
   tr -d '\r' <"$out" 2>/dev/null
 }
 
+# --- the emergency window's table (need $WINE, $BIN and $WORK) ----------
+# `probe rows` writes "columns<TAB>Caption/width/alignment<TAB>...", then
+# "count<TAB>N", then one "row<TAB>cell<TAB>...<TAB>image=N[<TAB>selected]"
+# line per list item, cells in column order. Cells are found by their column's
+# caption, so a column added or moved changes no reader.
+
+# rows: the window's table as the probe reads it. A probe that read no
+# table while the window is up (it may fail to start on a swamped machine) is
+# asked again, twice at most; what it said is kept on stderr.
+rows() {
+  local out attempt
+  for attempt in 1 2 3; do
+    out=$(probe rows)
+    grep -q '^count' <<<"$out" && break
+    echo "  note  the probe read no table (attempt $attempt): ${out:-no output}" >&2
+  done
+  printf '%s\n' "$out"
+}
+# table_complete: the suspect line is shown, which resume does once its table
+# is complete (with QL's figures; a plain list has no such line).
+table_complete() {
+  probe edits | awk -F'\t' '$1 == "edit" && $2 == "visible"' | grep -qF "when Quellon stopped everything"
+}
+# The awk function both readers below share: field(caption) is the field
+# number of that column on the "columns" line held in `header`, or 0.
+# shellcheck disable=SC2016  # awk's own fields
+TABLE_FIELD_AWK='
+  function field(caption,    i, name, n, cells) {
+    n = split(header, cells, "\t")
+    for (i = 2; i <= n; i++) { name = cells[i]; sub(/\/[^\/]*\/[^\/]*$/, "", name); if (name == caption) return i }
+    return 0
+  }
+  $1 == "columns" { header = $0; f = field(caption) }
+  END { if (!f) { print "no column \"" caption "\" in the table" > "/dev/stderr"; exit 2 } }'
+# rows_where CAPTION VALUE: of a table on standard input, every row whose cell
+# under CAPTION reads VALUE, as "<list position from 0><TAB><row line>". Fails,
+# saying so, when no column has that caption.
+rows_where() {
+  awk -F'\t' -v caption="$1" -v value="$2" "$TABLE_FIELD_AWK"'
+    $1 == "row" { if (f && $f == value) print position + 0 "\t" $0; position++ }'
+}
+# cells CAPTION: of a table on standard input, the cell under CAPTION of each
+# row in list order, one a line; fails as rows_where does.
+cells() { awk -F'\t' -v caption="$1" "$TABLE_FIELD_AWK"' $1 == "row" && f { print $f }'; }
+
 # --- the sweep's rules (need $WINE, $BIN, $WORK and $WINEPREFIX) ----------
 # A name the sweep spares counts only for an image in the system folder, so a
 # helper that must stay awake through a sweep runs from there.

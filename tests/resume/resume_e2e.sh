@@ -89,27 +89,11 @@ emergency_window_gone() { probe wait-gone 50000 | grep -qx gone; }
 # purpose; once the table is complete one click closes it.
 exit_clicked_gone() { probe click "E&xit" >/dev/null; probe wait-gone 10000 | grep -qx gone; }
 exit_window() { wait_until 60 exit_clicked_gone; }
-# rows: the window's table as the probe reads it. A probe that read no table
-# while the window is up (it may fail to start on a swamped machine) is asked
-# again, twice at most; what it said is kept on stderr.
-rows() {
-  local out attempt
-  for attempt in 1 2 3; do
-    out=$(probe rows)
-    grep -q '^count' <<<"$out" && break
-    echo "  note  the probe read no table (attempt $attempt): ${out:-no output}" >&2
-  done
-  printf '%s\n' "$out"
-}
-# table_complete: the suspect line is shown, which resume does once its table
-# is complete (with QL's figures; a plain list has no such line).
-table_complete() {
-  probe edits | awk -F'\t' '$1 == "edit" && $2 == "visible"' | grep -qF "when Quellon stopped everything"
-}
-# row_of WINPID: the row (tab-separated) whose PID column is WINPID.
-row_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" && $11 == pid'; }
+# row_of WINPID: the row (tab-separated) whose PID column is WINPID (rows and
+# rows_where come from tests/lib.sh).
+row_of() { rows | rows_where PID "$1" | cut -f2-; }
 # item_of WINPID: the list position of that row.
-item_of() { rows | awk -F'\t' -v pid="$1" '$1 == "row" { if ($11 == pid) print n; n++ }'; }
+item_of() { rows | rows_where PID "$1" | cut -f1; }
 no_row_of() { test -z "$(row_of "$1")"; }
 row_count() { rows | awk -F'\t' '$1 == "count" { print $2 }'; }
 
