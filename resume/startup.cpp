@@ -27,11 +27,10 @@ TResumeUnits::TResumeUnits() {
   CreateFSRedir();
   InitWow64View();
   CreateDbMutex();
-  if (LoadHelpControlAtStart) LoadHelpControl();
 }
 
 TResumeUnits::~TResumeUnits() {
-  UnloadHelpControl();
+  UnloadHelpControl();  // only when help was asked for: it is loaded then, not at start
   CloseDbMutex();
   FreeFSRedir();
 }

@@ -8,7 +8,8 @@
 #include "base/contract.h"
 
 // The unit start-ups in order (redirection guard, registry view flag, store
-// mutex, help viewer) for the object's lifetime, released in reverse order.
+// mutex) for the object's lifetime, released in reverse order after the help
+// viewer control, which is loaded only when help is first asked for.
 class TResumeUnits {
  public:
   TResumeUnits();

@@ -49,6 +49,15 @@ void UnloadHelpControl() {
 }
 
 HMODULE HelpControlHandle() { return HelpControl().library.Get(); }
-THtmlHelpA HtmlHelpAEntry() { return HelpControl().ansiEntry; }
-THtmlHelpW HtmlHelpWEntry() { return HelpControl().wideEntry; }
-THtmlHelpA HtmlHelpDefaultEntry() { return HelpControl().defaultEntry; }
+THtmlHelpA HtmlHelpAEntry() {
+  LoadHelpControl();
+  return HelpControl().ansiEntry;
+}
+THtmlHelpW HtmlHelpWEntry() {
+  LoadHelpControl();
+  return HelpControl().wideEntry;
+}
+THtmlHelpA HtmlHelpDefaultEntry() {
+  LoadHelpControl();
+  return HelpControl().defaultEntry;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Loader of the system's HTML Help control (hhctrl.ocx): loaded at start,
-// freed at the end, its help entry points held ready.
+// Loader of the system's HTML Help control (hhctrl.ocx): loaded when help is
+// first asked for (the first fetch of an entry point), never at start, and
+// freed at the end. Nothing in an emergency needs it unless the user asks.
 
 #include <windows.h>
 
@@ -9,17 +10,15 @@
 using THtmlHelpA = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 using THtmlHelpW = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 
-// Start-up calls LoadHelpControl when this is set.
-constexpr bool LoadHelpControlAtStart = true;
-
 // Loads hhctrl.ocx once, only by the full path of FindHelpControlPath, and binds its entries;
 // a failed load leaves everything null and the next call tries again.
 void LoadHelpControl();
 // Frees the control and clears the entries; nothing when it is not loaded.
 void UnloadHelpControl();
-// The loaded control, or null.
+// The loaded control, or null; loads nothing.
 HMODULE HelpControlHandle();
-// HtmlHelpA, HtmlHelpW and the default entry (HtmlHelpA) of the loaded control, or null.
+// HtmlHelpA, HtmlHelpW and the default entry (HtmlHelpA) of the control,
+// loading it first when it is not loaded yet; null when it cannot be loaded.
 THtmlHelpA HtmlHelpAEntry();
 THtmlHelpW HtmlHelpWEntry();
 THtmlHelpA HtmlHelpDefaultEntry();

@@ -49,6 +49,12 @@ check "DisableTaskMgr is 1" test "$(task_mgr_policy)" = 1
 check "NoLogoff is 1" test "$(logoff_policy)" = 1
 check "NeedRestoreShellOptions is 1" test "$(restore_guard)" = 1
 check "Alt+Tab is taken by resume" grep -q '^refused' <<<"$(probe hotkey)"
+# The help control is loaded only when help is asked for, never at resume's start.
+probe modules RESUME.EXE >"$WORK/resume-modules.txt"
+help_control_not_loaded() {
+  grep -qix 'module resume.exe' "$WORK/resume-modules.txt" && ! grep -qix 'module hhctrl.ocx' "$WORK/resume-modules.txt"
+}
+check "resume runs without the help control loaded" help_control_not_loaded
 
 echo "== the hotkey again while the window is up: nothing happens"
 xdotool windowfocus "$(xdotool search --onlyvisible --name '^Quellon - ' | head -1)" 2>/dev/null

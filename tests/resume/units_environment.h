@@ -1,5 +1,5 @@
 #pragma once
-// The unit start-ups of resume (store lock, registry view, help viewer), once
+// The unit start-ups of resume (redirection guard, registry view, store lock), once
 // for a whole test program: each test program registers one of these.
 
 #include <gtest/gtest.h>

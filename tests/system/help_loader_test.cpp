@@ -30,10 +30,25 @@ TEST(HelpLoader, LoadsWinesControlOnce) {
   EXPECT_EQ(HelpControlHandle(), loaded);
   UnloadHelpControl();
   EXPECT_EQ(HelpControlHandle(), nullptr);
-  EXPECT_EQ(HtmlHelpAEntry(), nullptr);
-  EXPECT_EQ(HtmlHelpWEntry(), nullptr);
-  EXPECT_EQ(HtmlHelpDefaultEntry(), nullptr);
   // One unload frees it: the second load took no second reference.
+  EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
+}
+
+// Nothing loads the control until help is asked for: the first fetch of an
+// entry loads it, later fetches use the same library.
+TEST(HelpLoader, TheFirstEntryFetchLoadsTheControl) {
+  ASSERT_EQ(HelpControlHandle(), nullptr);
+  ASSERT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
+  THtmlHelpW wide = HtmlHelpWEntry();
+  HMODULE loaded = HelpControlHandle();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), loaded);
+  EXPECT_EQ(reinterpret_cast<void*>(wide), reinterpret_cast<void*>(GetProcAddress(loaded, "HtmlHelpW")));
+  EXPECT_EQ(reinterpret_cast<void*>(HtmlHelpDefaultEntry()),
+            reinterpret_cast<void*>(GetProcAddress(loaded, "HtmlHelpA")));
+  EXPECT_EQ(HtmlHelpAEntry(), HtmlHelpDefaultEntry());
+  EXPECT_EQ(HelpControlHandle(), loaded);
+  UnloadHelpControl();
   EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
 }
 

@@ -40,6 +40,7 @@
 //                                         processes
 //   resume_probe terminate OUT IMAGE      ends every process of that image name (exit code 9), as a crash
 //   would resume_probe find-window OUT MS TITLE waits for a visible top-level window with this title prefix
+//   resume_probe modules OUT IMAGE        "module <name>" for each module of the first process of that name
 //   resume_probe priority OUT IMAGE       "class <n> threads <p> [<p> ...]": the priority class of the
 //                                         first process of that name and the priority of each of its threads
 //   resume_probe watch-exit OUT IMAGE MS  writes "watching", waits (at most MS) for a process of that
@@ -742,6 +743,25 @@ int WatchExit(const char* out, const char* image, DWORD ms) {
   return EmitExitCode(code), 0;
 }
 
+// "module <name>" for each module loaded in the first process of that image
+// name, in load order; "missing" when no such process runs.
+int ModulesOf(const char* image) {
+  DWORD processId = 0;
+  ForEachProcessNamed(image, PROCESS_QUERY_LIMITED_INFORMATION, [&](HANDLE p) {
+    if (processId == 0) processId = GetProcessId(p);
+    return processId != 0;
+  });
+  if (processId == 0) return Emit("missing"), 1;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+  if (snapshot == INVALID_HANDLE_VALUE) return Emit("no snapshot " + std::to_string(GetLastError())), 1;
+  MODULEENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+    Emit(std::string("module ") + entry.szModule);
+  CloseHandle(snapshot);
+  return 0;
+}
+
 int TerminateByName(const char* image) {
   const int ended = ForEachProcessNamed(image, PROCESS_TERMINATE | SYNCHRONIZE, [](HANDLE p) {
     return TerminateProcess(p, 9) && WaitForSingleObject(p, 10000) == WAIT_OBJECT_0;
@@ -784,6 +804,7 @@ int Run(int argc, char** argv) {
   if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
   if (command == "priority" && argc >= 4) return PriorityOf(argv[3]);
+  if (command == "modules" && argc >= 4) return ModulesOf(argv[3]);
   if (command == "watch-exit" && argc >= 5) return WatchExit(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
   UseEmergencyDesktop();
   if (command == "wait-window" && argc >= 4)
