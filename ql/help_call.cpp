@@ -11,8 +11,10 @@
 namespace ql {
 
 void ShowHelpTopic() {
-  // Bound at run time: a machine without the HTML Help control still runs QL.
-  static UniqueModule helpControl(LoadHelpControlLibrary());
+  // Bound at run time, on the first press: a machine without the HTML Help
+  // control still runs QL, and a press after a failed load tries again.
+  static UniqueModule helpControl;
+  if (!helpControl) helpControl.Reset(LoadHelpControlLibrary());
   if (!helpControl) return;
   using HtmlHelpCall = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
   auto htmlHelp = reinterpret_cast<HtmlHelpCall>(

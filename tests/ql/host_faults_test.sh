@@ -2,6 +2,8 @@
 # QL in a hostile neighbourhood:
 # - a file named hhctrl.ocx planted beside QL.exe: a bare-name load from that
 #   folder would pick it up, QL's Help does not (it loads the system's copy);
+# - Help pressed while the system's HTML Help control is missing does nothing,
+#   and a press once it is back reaches it;
 # - the shell restarts: on "TaskbarCreated" QL adds its icon again;
 # - another program holds the hotkey: QL's window shows a warning band, the
 #   hotkey does nothing; once the other program lets go, showing the window
@@ -49,6 +51,26 @@ tray_gone() { ! tray modify; }
 check "and is gone" tray_gone
 wintool post "#$HWND" TaskbarCreated 0 0
 check "QL adds it again on TaskbarCreated" wait_until 20 tray modify
+quit_host
+
+echo "== Help while the HTML Help control is missing, and again once it is back"
+ql_scenario host_help_later with-probe
+control="$(system_folder)/hhctrl.ocx"
+mv "$control" "$WORK/hhctrl.ocx.away"  # a link into the pristine prefix: renamed, never written
+WINEDEBUG=trace+htmlhelp ql_start
+check "QL shows its window" wait_until 60 host_window_visible
+HWND=$(host_hwnd)
+check "QL's icon removed, as a new shell would have it" tray delete
+post 0x111 1027 0 # the Help button's command
+wintool post "#$HWND" TaskbarCreated 0 0
+# Posted messages come in order: the icon is back only after Help was handled.
+check "QL handled the press (its icon is back from the message posted after it)" wait_until 20 tray modify
+not_helped() { ! helped; }
+check "with no control to load, Help called nothing" not_helped
+check "QL keeps running" host_window_exists
+mv "$WORK/hhctrl.ocx.away" "$control"
+post 0x111 1027 0
+check "with the control back, the next press reaches it" wait_until 30 helped
 quit_host
 
 echo "== another program holds Alt+Ctrl+Win+Home"
