@@ -27,7 +27,9 @@ class TDpiScale {
   }
 
   // `pixels` laid out at the DPI `from` taken to this DPI (the re-layout after a DPI change).
-  constexpr int FromDpi(int pixels, int from) const { return Rescale(pixels, dpi_, from > 0 ? from : kDesignDpi); }
+  constexpr int FromDpi(int pixels, int from) const {
+    return Rescale(pixels, dpi_, from > 0 ? from : kDesignDpi);
+  }
 
   constexpr bool operator==(const TDpiScale&) const = default;
 

@@ -1,5 +1,8 @@
 #include "ql/info_window.h"
 
+#include <utility>
+
+#include "base/window_dpi.h"
 #include "ql/activation_hotkey.h"
 #include "ql/handles.h"
 #include "ql/host_settings.h"
@@ -13,12 +16,16 @@ namespace ql {
 
 HWND InfoWindow = nullptr;
 bool InfoWindowShown = false;
+int InfoWindowDpi = kDesignDpi;
 
 namespace {
 
+// Design units: pixels at 96 dpi.
 constexpr int kWindowSize = 444;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 21;
+constexpr int kButtonFontHeight = 14;
+constexpr int kButtonsFromBottom = 30;
 
 HWND OkButton = nullptr;
 HWND HelpButton = nullptr;
@@ -26,13 +33,49 @@ HWND ExitButton = nullptr;
 // Created once with the window and kept for the life of the process.
 UniqueGdiObject ButtonFont;
 
-HWND CreateButton(HWND window, HINSTANCE instance, const wchar_t* text, int id, int left, int top) {
-  HWND button =
-      ::CreateWindowExW(0, L"BUTTON", text, WS_CHILD, left, top, kButtonWidth, kButtonHeight, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+HWND CreateButton(HWND window, HINSTANCE instance, const wchar_t* text, int id) {
+  HWND button = ::CreateWindowExW(0, L"BUTTON", text, WS_CHILD, 0, 0, kButtonWidth, kButtonHeight, window,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ApplyExplorerTheme(button);
-  if (ButtonFont) ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont.Get()), TRUE);
   return button;
+}
+
+// The buttons' font, places and sizes at the window's DPI: OK and Help on the
+// left, Exit on the right, along the bottom.
+void PlaceButtons(HWND window) {
+  const TDpiScale scale = InfoWindowScale();
+  UniqueGdiObject font(::CreateFontW(scale.FontHeight(kButtonFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE,
+                                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                     L"Segoe UI, MS Sans Serif"));
+  RECT client = {};
+  ::GetClientRect(window, &client);
+  const int top = client.bottom - scale.Pixels(kButtonsFromBottom);
+  const struct {
+    HWND button;
+    int left;
+  } places[] = {{OkButton, scale.Pixels(14)},
+                {HelpButton, scale.Pixels(77)},
+                {ExitButton, client.right - scale.Pixels(68)}};
+  for (const auto& place : places) {
+    if (!place.button) continue;
+    ::SetWindowPos(place.button, nullptr, place.left, top, scale.Pixels(kButtonWidth),
+                   scale.Pixels(kButtonHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (font) ::SendMessageW(place.button, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  }
+  // The buttons hold the new font now: the old one may go.
+  if (font) ButtonFont = std::move(font);
+}
+
+// The window's outer size at its DPI, keeping its centre where `suggested` is null.
+void SizeWindow(HWND window, const RECT* suggested) {
+  const int size = InfoWindowScale().Pixels(kWindowSize);
+  if (suggested) {
+    ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  ::SetWindowPos(window, nullptr, 0, 0, size, size, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A changed hotkey warning shows on the panel and in the icon's tip.
@@ -65,22 +108,28 @@ HWND CreateInfoWindow(HINSTANCE instance, const wchar_t* className, const wchar_
   InfoWindow = window;
   ListenToHotkeyWarning(ShowHotkeyWarning);
   StoreHostWindow(window);
+  // Made at its 96-dpi size, the window is on its monitor now: it takes its size at that DPI.
+  InfoWindowDpi = DpiOfWindow(window);
+  if (InfoWindowDpi != kDesignDpi) SizeWindow(window, nullptr);
   CenterOnWorkArea(window, ::GetDesktopWindow());
 
-  RECT client = {};
-  ::GetClientRect(window, &client);
-  ButtonFont.Reset(::CreateFontW(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI, MS Sans Serif"));
-  int top = client.bottom - 30;
-  OkButton = CreateButton(window, instance, L"OK", IDC_OK_BUTTON, 14, top);
-  HelpButton = CreateButton(window, instance, L"Help", IDC_HELP_BUTTON, 77, top);
-  ExitButton = CreateButton(window, instance, L"Exit", IDC_EXIT_BUTTON, client.right - 68, top);
+  OkButton = CreateButton(window, instance, L"OK", IDC_OK_BUTTON);
+  HelpButton = CreateButton(window, instance, L"Help", IDC_HELP_BUTTON);
+  ExitButton = CreateButton(window, instance, L"Exit", IDC_EXIT_BUTTON);
+  PlaceButtons(window);
 
   ::ShowWindow(window, showCommand);
   InfoWindowShown = true;
   ::UpdateWindow(window);
   return window;
+}
+
+void ApplyInfoWindowDpi(HWND window, int dpi, const RECT* suggested) {
+  InfoWindowDpi = TDpiScale(dpi).Dpi();
+  SizeWindow(window, suggested);
+  PlaceButtons(window);
+  ::InvalidateRect(window, nullptr, TRUE);
+  RefreshTrayIcon(window);
 }
 
 void ShowInfoButtons() {

@@ -4,12 +4,17 @@
 
 #include <windows.h>
 
+#include "base/dpi_scale.h"
+
 namespace ql {
 
 // Posted by a second start of QL: show the window.
 inline constexpr UINT kShowRequestMessage = WM_USER + 445;
 
 extern HWND InfoWindow;
+// The DPI the window is drawn at: its monitor's, as Windows reports it.
+extern int InfoWindowDpi;
+inline TDpiScale InfoWindowScale() { return TDpiScale(InfoWindowDpi); }
 // True after QL showed the window, false after QL hid it.
 extern bool InfoWindowShown;
 
@@ -19,6 +24,12 @@ bool RegisterInfoWindowClass(HINSTANCE instance, const wchar_t* className, HICON
 // Creates, stores ("HWND"), places and shows the window with its hidden
 // buttons; returns null when the window cannot be created.
 HWND CreateInfoWindow(HINSTANCE instance, const wchar_t* className, const wchar_t* title, int showCommand);
+
+// Lays the window out at `dpi` (WM_DPICHANGED): the window takes `suggested`
+// (Windows' rectangle for it; null: its size at that DPI), the buttons and their
+// font follow, the panel is painted anew and the icon takes its picture for the
+// screen's DPI.
+void ApplyInfoWindowDpi(HWND window, int dpi, const RECT* suggested);
 
 // Makes the OK, Help and Exit buttons visible (they are created hidden).
 void ShowInfoButtons();

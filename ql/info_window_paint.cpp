@@ -13,7 +13,9 @@ constexpr COLORREF kPanelGrey = RGB(128, 128, 128);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr DWORD kClearTypeNatural = 6;  // CLEARTYPE_NATURAL_QUALITY
+// Places and sizes below are design units: pixels at 96 dpi.
 constexpr int kLabelReach = 2000;
+constexpr int kBannerTop = 290;
 // The warning band between the version line and the explanation, in a colour
 // that stands out from the grey panel.
 constexpr COLORREF kWarningAmber = RGB(255, 204, 0);
@@ -48,10 +50,15 @@ constexpr Label kLabels[] = {
     {L"version 1.01 - build 101.31216", 112, 108, L"Segoe UI, Tahoma, Arial", 14, true, kWhite},
 };
 
+// A design rectangle in the window's pixels.
+RECT Scaled(const TDpiScale& scale, int left, int top, int right, int bottom) {
+  return RECT{scale.Pixels(left), scale.Pixels(top), scale.Pixels(right), scale.Pixels(bottom)};
+}
+
 UniqueGdiObject MakeFont(int height, bool bold, const wchar_t* face) {
-  return UniqueGdiObject(::CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : 0, FALSE, FALSE, FALSE,
-                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                       kClearTypeNatural, DEFAULT_PITCH | FF_DONTCARE, face));
+  return UniqueGdiObject(::CreateFontW(
+      InfoWindowScale().FontHeight(height), 0, 0, 0, bold ? FW_BOLD : 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, kClearTypeNatural, DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
 void DrawTextWithFont(HDC dc, const wchar_t* text, RECT area, const UniqueGdiObject& font, COLORREF colour) {
@@ -60,7 +67,8 @@ void DrawTextWithFont(HDC dc, const wchar_t* text, RECT area, const UniqueGdiObj
   ::DrawTextW(dc, text, -1, &area, DT_WORDBREAK);
 }
 
-// Draws a bitmap resource in its own size with the given raster operation.
+// Draws a bitmap resource at its own size in design units (stretched at a higher
+// DPI) with the given raster operation.
 void DrawBitmapResource(HDC dc, int id, int left, int top, DWORD rasterOperation) {
   UniqueGdiObject bitmap(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
   if (!bitmap) return;
@@ -69,7 +77,16 @@ void DrawBitmapResource(HDC dc, int id, int left, int top, DWORD rasterOperation
   UniqueMemoryDc memory(::CreateCompatibleDC(dc));
   if (!memory) return;
   SelectedObject selected(memory.Get(), bitmap.Get());
-  ::BitBlt(dc, left, top, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, rasterOperation);
+  const TDpiScale scale = InfoWindowScale();
+  if (scale.Dpi() == kDesignDpi) {
+    ::BitBlt(dc, left, top, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, rasterOperation);
+    return;
+  }
+  // Averaged pixels where the picture is enlarged, not repeated ones.
+  ::SetStretchBltMode(dc, HALFTONE);
+  ::SetBrushOrgEx(dc, 0, 0, nullptr);
+  ::StretchBlt(dc, scale.Pixels(left), scale.Pixels(top), scale.Pixels(info.bmWidth),
+               scale.Pixels(info.bmHeight), memory.Get(), 0, 0, info.bmWidth, info.bmHeight, rasterOperation);
 }
 
 // Says that a resume would not end, or else which hotkey combination another
@@ -78,12 +95,16 @@ void DrawWarning(HDC dc, const RECT& client) {
   const wchar_t* warning = LingeringResumeText();
   if (warning == nullptr) warning = HotkeyWarningText();
   if (warning == nullptr) return;
-  RECT band{kWarningInset, kWarningTop, client.right - kWarningInset, kWarningBottom};
+  const TDpiScale scale = InfoWindowScale();
+  RECT band{scale.Pixels(kWarningInset), scale.Pixels(kWarningTop),
+            client.right - scale.Pixels(kWarningInset), scale.Pixels(kWarningBottom)};
   {
     UniqueGdiObject brush(::CreateSolidBrush(kWarningAmber));
     ::FillRect(dc, &band, static_cast<HBRUSH>(brush.Get()));
   }
-  DrawTextWithFont(dc, warning, RECT{band.left + 4, band.top + 1, band.right - 4, band.bottom},
+  DrawTextWithFont(dc, warning,
+                   RECT{band.left + scale.Pixels(4), band.top + scale.Pixels(1), band.right - scale.Pixels(4),
+                        band.bottom},
                    MakeFont(11, false, L"Segoe UI, Arial"), kBlack);
 }
 
@@ -103,14 +124,16 @@ void PaintInfoWindow(HWND window) {
   }
   // SRCPAINT: the logo's black ground lets the grey show through.
   DrawBitmapResource(dc, IDB_LOGO, 20, 20, SRCPAINT);
-  DrawBitmapResource(dc, IDB_BANNER, 12, 290, SRCCOPY);
+  DrawBitmapResource(dc, IDB_BANNER, 12, kBannerTop, SRCCOPY);
 
+  const TDpiScale scale = InfoWindowScale();
   for (const Label& label : kLabels) {
-    RECT area{label.left, label.top, label.left + kLabelReach, label.top + kLabelReach};
+    RECT area = Scaled(scale, label.left, label.top, label.left + kLabelReach, label.top + kLabelReach);
     DrawTextWithFont(dc, label.text, area, MakeFont(label.height, label.bold, label.face), label.colour);
   }
-  DrawTextWithFont(dc, kExplanation, RECT{20, 150, 424, 444}, MakeFont(15, false, L"Microsoft Sans Serif"),
-                   kWhite);
+  // Clipped above the banner: a face with wider letters than designed for wraps into more lines.
+  DrawTextWithFont(dc, kExplanation, Scaled(scale, 20, 150, 424, kBannerTop - 2),
+                   MakeFont(15, false, L"Microsoft Sans Serif"), kWhite);
   DrawWarning(dc, client);
   ::EndPaint(window, &paint);
 }

@@ -33,6 +33,12 @@ LRESULT OnSettingChange(HWND, WPARAM, LPARAM) {
   return 0;
 }
 
+// Moved to a monitor of another DPI, or the DPI changed: wParam's high word is the new one.
+LRESULT OnDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+  ApplyInfoWindowDpi(window, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+  return 0;
+}
+
 LRESULT OnKeyDown(HWND, WPARAM wParam, LPARAM) {
   if (wParam == VK_RETURN || wParam == VK_ESCAPE) HideInfoWindow();
   return 0;
@@ -125,6 +131,7 @@ constexpr MessageEntry kMessages[] = {
     {WM_CLOSE, OnClose},
     {WM_WININICHANGE, OnSettingChange},
     {WM_KEYDOWN, OnKeyDown},
+    {WM_DPICHANGED, OnDpiChanged},
     {WM_COMMAND, OnCommand},
     {WM_SYSCOMMAND, OnSysCommand},
     {WM_HOTKEY, OnHotkey},

@@ -59,13 +59,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   UpdateRunEntry(AutoRun, AutorunCommand);
   EnableHostPrivileges();
 
-  TrayIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUELLON));
+  HICON largeIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUELLON));
+  LoadTrayIcon(instance);
   ::LoadStringW(instance, IDS_APP_TITLE, WindowTitle, kTitleLength);
   ::LoadStringW(instance, IDS_APP_TITLE, WindowClassName, kTitleLength);
   HICON smallIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
                                                     ::GetSystemMetrics(SM_CXSMICON),
                                                     ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  RegisterInfoWindowClass(instance, WindowClassName, TrayIcon, smallIcon);
+  RegisterInfoWindowClass(instance, WindowClassName, largeIcon, smallIcon);
   RegisterTaskbarCreatedMessage();
   if (CreateInfoWindow(instance, WindowClassName, WindowTitle, showCommand) == nullptr) return 0;
   if (!BindNativeCalls()) return 0;

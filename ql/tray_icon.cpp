@@ -1,12 +1,48 @@
 #include "ql/tray_icon.h"
 
+#include "base/window_dpi.h"
 #include "ql/hotkey_warning.h"
+#include "ql/resource.h"
 #include "ql/text_buffer.h"
 
 namespace ql {
 
 HICON TrayIcon = nullptr;
 UINT TaskbarCreatedMessage = 0;
+
+namespace {
+
+HINSTANCE IconInstance = nullptr;
+int TrayIconSize = 0;
+
+// TrayIcon at the size for the screen's DPI. Returns the icon it replaced, for
+// the caller to destroy once the shell has the new one (the shell shows a copy
+// of its own); null when nothing changed.
+HICON ReplaceTrayIcon() {
+  const int size = SmallIconSizeForDpi(ScreenDpi());
+  if (TrayIcon && size == TrayIconSize) return nullptr;
+  auto icon = static_cast<HICON>(
+      ::LoadImageW(IconInstance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  if (!icon) return nullptr;
+  HICON old = TrayIcon;
+  TrayIcon = icon;
+  TrayIconSize = size;
+  return old;
+}
+
+}  // namespace
+
+void LoadTrayIcon(HINSTANCE instance) {
+  IconInstance = instance;
+  if (HICON old = ReplaceTrayIcon()) ::DestroyIcon(old);
+}
+
+void RefreshTrayIcon(HWND window) {
+  HICON old = ReplaceTrayIcon();
+  if (!old) return;
+  UpdateTrayTip(window);  // NIM_MODIFY carries the new icon
+  ::DestroyIcon(old);
+}
 
 // The XP layout's size is 952 bytes in the shipped 32-bit program.
 static_assert(sizeof(void*) != 4 || NOTIFYICONDATAW_V3_SIZE == 952);

@@ -11,8 +11,17 @@ inline constexpr UINT kTrayIconId = 88838;
 // Sent by the shell to the icon's window; lParam is the mouse message.
 inline constexpr UINT kTrayCallbackMessage = WM_USER + 444;
 
-// Icon 107, loaded at start and shown in the notification area.
+// Icon 108 at the size of a small icon for the screen's DPI (the notification
+// area's), shown in the notification area; null before LoadTrayIcon.
 extern HICON TrayIcon;
+
+// Loads TrayIcon from `instance` at the size for the screen's DPI, from the
+// picture drawn for that size; keeps the icon it had when none can be loaded.
+void LoadTrayIcon(HINSTANCE instance);
+
+// After a DPI change: loads the icon at the new size, if it is another, and
+// puts it on the window's icon that is already there.
+void RefreshTrayIcon(HWND window);
 
 // Adds (add) or removes the icon of the window (the information window); the
 // result is ignored, so an add after a shell restart brings the icon back.

@@ -67,8 +67,9 @@ void ShowSteps(TProgressForm* form, const std::string& caption, const TStringLis
   }
   form->SetCaption(caption);
   const int lines = steps.Count();
-  form->SetClientHeight(kLineHeight * lines + form->ProgressBarProgress->Height() + form->BorderWidth());
-  list->SetHeight(kLineHeight * lines);
+  const int listHeight = form->Scale().Pixels(kLineHeight * lines);
+  form->SetClientHeight(listHeight + form->ProgressBarProgress->Height() + form->BorderPixels());
+  list->SetHeight(listHeight);
   list->ClearItems();
   for (int i = 0; i < lines; ++i) list->AddItem(steps[i], -1);
   form->CurrentStep = -1;

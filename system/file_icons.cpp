@@ -41,8 +41,8 @@ namespace {
 // the program, from the system folder.
 HICON ExtractIconOfSize(const std::string& path, int size) {
   using TSHDefExtractIconW = HRESULT(WINAPI*)(LPCWSTR, int, UINT, HICON*, HICON*, UINT);
-  static const auto extract = reinterpret_cast<TSHDefExtractIconW>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHDefExtractIconW")));
+  static const auto extract = reinterpret_cast<TSHDefExtractIconW>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHDefExtractIconW")));
   if (!extract) return nullptr;
   HICON icon = nullptr;
   if (extract(WidenAnsi(path).c_str(), 0, 0, &icon, nullptr, static_cast<UINT>(size)) != S_OK) return nullptr;

@@ -10,10 +10,10 @@ TEST(DpiScale, DesignUnitsBecomePixelsRoundedToTheNearestHalvesAwayFromZero) {
   const struct {
     int dpi, design, pixels;
   } cases[] = {
-      {96, 11, 11},    {96, -11, -11},  {96, 651, 651},  {96, 0, 0},
-      {120, 11, 14},   {120, -11, -14}, {120, 25, 31},   {120, 2, 3},    {120, -2, -3}, {120, 651, 814},
-      {144, 11, 17},   {144, -11, -17}, {144, 25, 38},   {144, 123, 185}, {144, -13, -20}, {144, 651, 977},
-      {192, 11, 22},   {192, -80, -160}, {192, 456, 912}, {192, 1, 2},
+      {96, 11, 11},    {96, -11, -11},  {96, 651, 651},   {96, 0, 0},      {120, 11, 14},
+      {120, -11, -14}, {120, 25, 31},   {120, 2, 3},      {120, -2, -3},   {120, 651, 814},
+      {144, 11, 17},   {144, -11, -17}, {144, 25, 38},    {144, 123, 185}, {144, -13, -20},
+      {144, 651, 977}, {192, 11, 22},   {192, -80, -160}, {192, 456, 912}, {192, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.design << " at " << c.dpi << " dpi");
@@ -25,9 +25,15 @@ TEST(DpiScale, FontHeightsKeepTheirSignAndNeverBecomeTheDefaultFont) {
   const struct {
     int dpi, design, height;
   } cases[] = {
-      {96, -11, -11}, {144, -11, -17}, {192, -12, -24}, {120, -9, -11}, {120, 14, 18},
+      {96, -11, -11},
+      {144, -11, -17},
+      {192, -12, -24},
+      {120, -9, -11},
+      {120, 14, 18},
       // Below a pixel at a low DPI: one pixel, not 0 (GDI's default size).
-      {40, -1, -1},   {40, 1, 1},      {96, 0, 0},
+      {40, -1, -1},
+      {40, 1, 1},
+      {96, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.design << " at " << c.dpi << " dpi");
@@ -48,7 +54,11 @@ TEST(DpiScale, PixelsOfOneDpiAreTakenToAnother) {
   const struct {
     int from, to, pixels, result;
   } cases[] = {
-      {96, 144, 25, 38}, {144, 96, 38, 25}, {144, 192, 38, 51}, {192, 120, 51, 32}, {120, 120, 31, 31},
+      {96, 144, 25, 38},
+      {144, 96, 38, 25},
+      {144, 192, 38, 51},
+      {192, 120, 51, 32},
+      {120, 120, 31, 31},
       {96, 144, -11, -17},
       // A from-DPI of 0 counts as 96, never as a division by zero.
       {0, 144, 100, 150},

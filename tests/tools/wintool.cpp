@@ -220,6 +220,9 @@ int Load(const std::wstring& library, const std::wstring& out) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Rectangles in the windows' own pixels: a tool unaware of DPI would be shown
+  // every window of a DPI-aware program scaled back to 96 dpi.
+  ::SetProcessDPIAware();
   std::vector<std::wstring> arguments = tools::Arguments();
   if (arguments.size() == 3 && arguments[0] == L"find") return Find(arguments[1], arguments[2]);
   if (arguments.size() == 5 && arguments[0] == L"post") return Post(arguments);

@@ -23,7 +23,8 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 struct TFormArgs {
   std::string name{};
   std::string caption{};
-  TBounds bounds{};  // left and top on the screen (pixels); width and height of the client area (design units)
+  TBounds
+      bounds{};  // left and top on the screen (pixels); width and height of the client area (design units)
   TFormBorderStyle borderStyle = bsSizeable;
   bool systemMenu = true;  // the border icons; false: none
   TWindowState windowState = wsNormal;
