@@ -3,6 +3,7 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include "base/ansi_text.h"
 #include "base/process_identity.h"
 #include "base/process_wake.h"
 #include "system/critical_mark.h"
@@ -94,9 +95,11 @@ bool TWin32ProcessSystem::TakeReading() { return reading_.Take(); }
 
 void TWin32ProcessSystem::DropReading() { reading_ = TProcessReading(); }
 
-bool TWin32ProcessSystem::ReadFigures(std::uint32_t pid, std::uint64_t creationTime, TProcessDetails& details) {
+bool TWin32ProcessSystem::FindInReading(std::uint32_t pid, std::uint64_t creationTime, std::string& name,
+                                        TProcessDetails& details) {
   TProcessFigures figures;
   if (!reading_.Taken() || !reading_.Find(pid, creationTime, figures)) return false;
+  name = NarrowToAnsi(std::wstring_view(figures.imageName ? figures.imageName : L"", figures.imageNameLength));
   details.kernelTime = figures.kernelTime;
   details.userTime = figures.userTime;
   details.pagefileUsage = figures.pagefileUsage;
@@ -104,6 +107,10 @@ bool TWin32ProcessSystem::ReadFigures(std::uint32_t pid, std::uint64_t creationT
   details.privateBytes = figures.privateBytes;
   return true;
 }
+
+std::string TWin32ProcessSystem::ImagePath(std::uint32_t pid) { return ProcessImageName(pid); }
+
+std::string TWin32ProcessSystem::CompletePath(const std::string& name) { return CompleteImagePath(name); }
 
 bool TWin32ProcessSystem::ReadVersionStrings(const std::string& path, std::string& product,
                                              std::string& company, std::string& description) {

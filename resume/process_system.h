@@ -30,15 +30,21 @@ class TProcessSystem {
   // Fills the kernel and user time and the memory counters of `details` through
   // the process's handle; a query that fails leaves its values alone. False for a null handle.
   virtual bool ReadUsage(HANDLE process, TProcessDetails& details) = 0;
-  // One system-wide reading of every process's times and memory, for the
-  // ReadFigures calls of one load (it also covers processes that refuse to be
-  // opened, and gives the real CPU times where the handle's query does not).
-  // False when there is none: each process is then asked through its handle.
+  // One system-wide reading of every process: ids, creation times, image names,
+  // times and memory in one call, with no handle per process (it also covers
+  // processes that refuse to be opened, and gives the real CPU times where the
+  // handle's query does not). The rows of one load come from it. False when
+  // there is none: the process list is then the tool help one (ListProcesses).
   virtual bool TakeReading() { return false; }
   virtual void DropReading() {}
-  // The times and memory of `details` from the reading, for the process with
-  // this id and creation time; false (details untouched) when it has none.
-  virtual bool ReadFigures(std::uint32_t, std::uint64_t, TProcessDetails&) { return false; }
+  // The process with this id and creation time (0: any) in the reading: its
+  // image name as the system gives it (no path; "" for none) and the times and
+  // memory of `details`. False (outputs untouched) when the reading has no such process.
+  virtual bool FindInReading(std::uint32_t, std::uint64_t, std::string&, TProcessDetails&) { return false; }
+  // The full path of one process's image file; "" when it cannot be asked.
+  virtual std::string ImagePath(std::uint32_t) { return {}; }
+  // A full path for a bare image name by the search rules; the name itself when none is found.
+  virtual std::string CompletePath(const std::string& name) { return name; }
   // ProductName, CompanyName and FileDescription of an image file; on failure
   // "", "" and ";;" and false.
   virtual bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
@@ -82,7 +88,10 @@ class TWin32ProcessSystem : public TProcessSystem {
   bool ReadUsage(HANDLE process, TProcessDetails& details) override;
   bool TakeReading() override;
   void DropReading() override;
-  bool ReadFigures(std::uint32_t pid, std::uint64_t creationTime, TProcessDetails& details) override;
+  bool FindInReading(std::uint32_t pid, std::uint64_t creationTime, std::string& name,
+                     TProcessDetails& details) override;
+  std::string ImagePath(std::uint32_t pid) override;
+  std::string CompletePath(const std::string& name) override;
   bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                           std::string& description) override;
   bool Terminate(HANDLE process) override;

@@ -82,6 +82,9 @@ constexpr TBlockedHotkey BlockedHotkeys[] = {
     {46157, MOD_WIN, 'M'},                        // Win+M
 };
 
+// Posted to the window itself as it is shown with its rows (see StepsAfterLoading).
+constexpr UINT kRowsShownMessage = WM_APP + 0x51;
+
 std::string VersionLine() {
   return std::string("Version ") + RESUME_VERSION_TEXT + " - Copyright (C) " + RESUME_COMPANY;
 }
@@ -145,6 +148,10 @@ void TSuspendForm::BindEvents() {
   ListViewSuspended->OnCustomDrawItem = [this](TObject* sender, int itemIndex, TListItemLook& look) {
     ListViewSuspendedCustomDrawItem(sender, itemIndex, look);
   };
+  // The list's own count: painting takes no store lock.
+  ListViewSuspended->OnAfterPaint = [this](TObject*) {
+    if (ListViewSuspended->ItemCount() > 0) NotePhase(TPhaseMark::ResumeFirstPaintWithRows);
+  };
   table_->View()->OnShowItem = [this](TObject* sender, TListItem& item, TMokDbView* view, int recordIndex) {
     dataViewSuspendedShowItem(sender, item, view, recordIndex);
   };
@@ -171,35 +178,49 @@ void TSuspendForm::FormCreate(TObject*) {
     phase_ = TWindowPhase::Shown;
     CloseWhenEmpty();  // nothing to list: the closing steps run, the window never shows
   }
-  Screen->SetCursor(crDefault);
+  // The closing steps' hourglass stays until resume ends.
+  if (phase_ == TWindowPhase::Shown) Screen->SetCursor(crDefault);
 }
 
 void TSuspendForm::LoadSuspendedProcesses() {
-  table_->Load(
-      [this] {
-        // On screen (with the hourglass) while the details are gathered; a list
-        // of processes that have all ended shows no window at all.
-        Show();
-        BringToFront();
-      },
-      // Version strings may come from a slow disk.
-      [this] { KeepAnsweringWhileLoading(); });
-  ShowSuspectLine();
+  NotePhase(TPhaseMark::ResumeWindowMade);
+  table_->Load();
+  ShowSuspectLine();  // laid out before the window first paints
   StepsAfterLoading();
+  if (phase_ != TWindowPhase::Shown) return;
+  Screen->SetCursor(crDefault);
+  FillDetails();
 }
 
-void TSuspendForm::KeepAnsweringWhileLoading() { Application->ProcessMessages(); }
+void TSuspendForm::KeepAnswering() { Application->ProcessMessages(); }
 
 void TSuspendForm::StepsAfterLoading() {
-  phase_ = TWindowPhase::Shown;
   SayWhatIsMissing();
-  if (CloseWhenEmpty()) return;
+  if (table_->RecordCount() == 0 && table_->Gap() == TLoadGap::None) {
+    phase_ = TWindowPhase::Shown;
+    CloseWhenEmpty();  // never shown: the closing steps run once
+    return;
+  }
   UpdateActionButtons();
+  // A click or close request that waited in the queue while the rows were
+  // gathered was made on no rows: it is dropped. Everything queued after this
+  // mark is taken (the mark ends the loading phase when it comes through).
+  PostMessageW(Handle(), kRowsShownMessage, 0, 0);
+  // Shown only now, with its rows: the first paint is the table's.
   Show();
   BringToFront();
   SetWindowTopmost(Handle(), true, true);
   // The keys start in the list, with nothing selected: the user picks the rows.
   ListViewSuspended->SetFocus();
+  KeepAnswering();  // the first paint happens here
+  // Without the mark (it could not be posted, or a quit message ended the pump) the rows are shown all the same.
+  if (phase_ == TWindowPhase::Loading) phase_ = TWindowPhase::Shown;
+}
+
+void TSuspendForm::FillDetails() {
+  // A row at a time, answering between rows: End process, Resume and Exit work
+  // meanwhile, and an Exit ends the filling.
+  while (phase_ == TWindowPhase::Shown && table_->FillNextDetails()) KeepAnswering();
 }
 
 void TSuspendForm::SayWhatIsMissing() {
@@ -285,6 +306,10 @@ void TSuspendForm::ButtonExitClick(TObject*) {
 
 LRESULT TSuspendForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != 0 && message == PhaseMarkMessage()) return AnswerPhaseMark(wParam);
+  if (message == kRowsShownMessage) {
+    if (phase_ == TWindowPhase::Loading) phase_ = TWindowPhase::Shown;
+    return 0;
+  }
   return TForm::WndProc(message, wParam, lParam);
 }
 

@@ -46,8 +46,8 @@ extern const char* const IdsMissingText;
 // any other close request) are taken only while it is shown; a click that
 // waits in the queue while the table loads or the window closes does nothing.
 enum class TWindowPhase {
-  Loading,  // being made and its table gathered (messages are processed meanwhile)
-  Shown,    // the table is complete; the window acts on clicks
+  Loading,  // being made and its rows gathered
+  Shown,    // the rows are shown (their details may still come); the window acts on clicks
   Closing,  // the closing steps run (they process messages)
   Closed,   // the closing steps have run; the window is never shown again
 };
@@ -141,7 +141,8 @@ class TSuspendForm : public TForm {
   void ShowSuspectLine();
 
   // Gathers the listed processes that still run into the table, sorted by CPU
-  // time, then runs the steps after loading.
+  // time, runs the steps after loading (the window shows with its rows), then
+  // fills in the rows' version strings and icons while it acts on clicks.
   void LoadSuspendedProcesses();
   // Ends or resumes the selected (or all) listed processes and drops their records.
   // It processes no messages, so no click can run inside it.
@@ -155,10 +156,11 @@ class TSuspendForm : public TForm {
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
   void BindEvents();
   void StepsAfterLoading();
-  // The one place the window processes messages itself: while the table loads
-  // the window is on screen and must keep answering (a window that stops
-  // answering is ended by QL); clicks that arrive meanwhile are dropped.
-  void KeepAnsweringWhileLoading();
+  void FillDetails();
+  // The one place the window processes messages itself: once shown, while the
+  // details come in, it must keep answering (a window that stops answering is
+  // ended by QL).
+  void KeepAnswering();
   void SayWhatIsMissing();
   bool AcceptsActions() const { return phase_ == TWindowPhase::Shown && !asking_; }
   // False when the selection holds critical processes and the user did not answer Yes.

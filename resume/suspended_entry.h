@@ -13,4 +13,8 @@ struct TSuspendedEntry {
   TKernelHandle process;
   // The row's image in the list's image list; -1 for none.
   int iconIndex = -1;
+  // The version strings and the icon are in (they come after the rows).
+  bool detailsRead = false;
+  // The place in the suspects' order the record was made with (0: the strongest).
+  int suspectRank = 0;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/fault_point.h"
+#include "base/phase_marks.h"
 #include "core/string_list.h"
 #include "resume/process_system.h"
 #include "resume/safe_closing.h"
@@ -15,6 +16,8 @@
 #include "ui/controls/list_view.h"
 
 namespace {
+
+constexpr char kIdleProcessName[] = "System Idle Process";
 
 // The first entry of the process list with this id; -1 when none.
 int FindProcessEntry(const TStringList& processes, std::int32_t pid) {
@@ -63,31 +66,53 @@ TSuspendedTable::~TSuspendedTable() = default;
 
 int TSuspendedTable::RecordCount() const { return data_->RecordCount(); }
 
-void TSuspendedTable::TakeProcessList(TStringList& processes) {
-  if (!system_.ListProcesses(processes) || FaultAt("process-list")) {
-    processes.Clear();
+TSuspendedTable::TRowSource TSuspendedTable::TakeRowSource() {
+  TRowSource source;
+  const bool listFault = FaultAt("process-list");
+  source.reading = !listFault && system_.TakeReading();
+  if (!source.reading && (listFault || !system_.ListProcesses(source.processes))) {
+    source.processes.Clear();
     gap_ = TLoadGap::ListFailed;
-    return;
+    return source;
   }
   // A test build can make the list come back without the last given id it holds.
-  if (!FaultAt("process-list-short")) return;
+  if (!FaultAt("process-list-short")) return source;
   for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
-    const int entry = FindProcessEntry(processes, item->pid);
-    if (entry < 0) continue;
-    processes.Delete(entry);
-    return;
+    const auto pid = static_cast<std::uint32_t>(item->pid);
+    if (!SourceHas(source, pid)) continue;
+    source.hides = true;
+    source.hidden = pid;
+    break;
   }
+  return source;
 }
 
-void TSuspendedTable::GatherDetails(TSuspendedEntry& entry) {
+bool TSuspendedTable::SourceHas(const TRowSource& source, std::uint32_t pid) {
+  if (!source.reading) return FindProcessEntry(source.processes, static_cast<std::int32_t>(pid)) >= 0;
+  std::string name;
+  TProcessDetails details;
+  return system_.FindInReading(pid, 0, name, details);
+}
+
+bool TSuspendedTable::FindRow(const TRowSource& source, TSuspendedEntry& entry) {
+  const std::uint32_t pid = entry.facts.processId;
+  if (source.hides && pid == source.hidden) return false;
   TProcessDetails& details = entry.facts.details;
-  system_.ReadVersionStrings(details.path, details.product, details.company, details.description);
-  // The handle's own query is the fallback: under Wine it reads almost no CPU
-  // time, and a process that refused the handle has none.
-  if (!system_.ReadFigures(entry.facts.processId, entry.facts.creationTime, details))
-    system_.ReadUsage(entry.process.Get(), details);
-  // Found now, while loading: drawing a row only reads the index.
-  entry.iconIndex = icons_ ? icons_->IconForProcessPath(details.path) : -1;
+  details.description.clear();  // read with the version strings, after the rows
+  if (source.reading) {
+    std::string name;
+    if (!system_.FindInReading(pid, entry.facts.creationTime, name, details)) return false;
+    // A path is asked for only for a listed process; the reading's bare name is the fallback.
+    details.path = system_.ImagePath(pid);
+    if (details.path.empty()) details.path = system_.CompletePath(pid == 0 ? kIdleProcessName : name);
+    return true;
+  }
+  const int listEntry = FindProcessEntry(source.processes, static_cast<std::int32_t>(pid));
+  if (listEntry < 0) return false;
+  details.path = source.processes[listEntry];
+  // Without the reading the handle's own query gives the figures; one that refused the handle has none.
+  system_.ReadUsage(entry.process.Get(), details);
+  return true;
 }
 
 std::vector<TProcessFacts> TSuspendedTable::FactsInRecordOrder() const {
@@ -104,21 +129,19 @@ bool TSuspendedTable::IsMarkedItem(int itemIndex) const {
          view_->RecordOfItem(itemIndex) == markedRecord_;
 }
 
-void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
-                           const std::function<void()>& keepAnswering) {
+void TSuspendedTable::Load() {
   view_->ClearAll();
   entries_.clear();
   unlisted_.clear();
   untied_ = 0;
   gap_ = TLoadGap::None;
   DropRows();
-  TStringList processes;
-  TakeProcessList(processes);
+  TRowSource source = TakeRowSource();
+  NotePhase(TPhaseMark::ResumeReadingTaken);
 
   std::vector<TSuspendedEntry> found;
   for (const auto& item : items_) {
-    const std::int32_t pid = item.pid;
-    const auto id = static_cast<std::uint32_t>(pid);
+    const auto id = static_cast<std::uint32_t>(item.pid);
     TListedProcess listed = OpenListedProcess(system_, id);
     if (listed.younger) {
       // Never touched: either the id now names a process QL never listed, or the
@@ -126,49 +149,87 @@ void TSuspendedTable::Load(const std::function<void()>& onFirstFound,
       ++untied_;
       continue;
     }
-    const int listEntry = FindProcessEntry(processes, pid);
-    if (listEntry >= 0) {
-      found.push_back(EntryOf(id, std::move(listed)));
-      found.back().facts.details.path = processes[listEntry];
-      found.back().facts.share = item.share;
-    } else if (listed.process && !system_.HasEnded(listed.process.Get())) {
+    TSuspendedEntry entry = EntryOf(id, std::move(listed));
+    entry.facts.share = item.share;
+    if (FindRow(source, entry)) {
+      found.push_back(std::move(entry));
+    } else if (entry.process && !system_.HasEnded(entry.process.Get())) {
       // Still suspended, yet not in the list: woken at the close, and the window says so.
-      unlisted_.push_back(EntryOf(id, std::move(listed)));
+      unlisted_.push_back(std::move(entry));
       if (gap_ == TLoadGap::None) gap_ = TLoadGap::IdsMissing;
     }
   }
-
-  if (!found.empty()) {
-    if (onFirstFound) onFirstFound();
-    if (keepAnswering) keepAnswering();
-  }
-  // One reading for every row: the same moment for all of them, and no handle needed.
-  system_.TakeReading();
-  for (auto& entry : found) {
-    GatherDetails(entry);
-    if (keepAnswering) keepAnswering();
-  }
   system_.DropReading();
+
   // Each record carries its rank in the suspects' order, which the binding sorts by.
   std::vector<TProcessFacts> facts;
   facts.reserve(found.size());
   for (const auto& entry : found) facts.push_back(entry.facts);
-  std::vector<int> rank(found.size());
   const std::vector<int> order = SuspectOrder(facts);
   for (std::size_t place = 0; place < order.size(); ++place)
-    rank[static_cast<std::size_t>(order[place])] = static_cast<int>(place);
-  entries_.reserve(found.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    TStringList fields = FieldList(BuildSuspendedRecord(found[i].facts, rank[i]));
-    view_->AddRecord(fields);
-    entries_.push_back(std::move(found[i]));  // room was reserved: record and entry stay paired
-  }
+    found[static_cast<std::size_t>(order[place])].suspectRank = static_cast<int>(place);
+  std::vector<TStringList> records;
+  records.reserve(found.size());
+  for (const auto& entry : found) records.push_back(FieldList(BuildSuspendedRecord(entry.facts, entry.suspectRank)));
+  view_->AddRecords(records);  // record r is entry r
+  entries_ = std::move(found);
   suspectLine_ = ::SuspectLine(facts);
   MarkStrongest();
-  // Dropped before the sort: the sort repaints with the new order.
   DropRows();
-  view_->SortBy(SuspectOrderColumn(), true);
+  // Sorted before the list hears of the rows: one count, one paint.
+  view_->SetSortOrder(SuspectOrderColumn(), true);
   view_->UpdateView(true, false);
+  NotePhase(TPhaseMark::ResumeRowsBuilt);
+}
+
+const TSuspendedTable::TVersionStrings& TSuspendedTable::VersionStringsOf(const std::string& path) {
+  const auto known = versions_.find(path);
+  if (known != versions_.end()) return known->second;
+  TVersionStrings strings;
+  system_.ReadVersionStrings(path, strings.product, strings.company, strings.description);
+  return versions_.emplace(path, std::move(strings)).first->second;
+}
+
+int TSuspendedTable::NextRecordWithoutDetails() const {
+  const int count = static_cast<int>(entries_.size());
+  for (int item = 0; item < count; ++item) {
+    const int record = view_->RecordOfItem(item);
+    if (record >= 0 && record < count && !entries_[static_cast<std::size_t>(record)].detailsRead) return record;
+  }
+  // Rows the list does not show (none while no filter is set) come last.
+  for (int record = 0; record < count; ++record)
+    if (!entries_[static_cast<std::size_t>(record)].detailsRead) return record;
+  return -1;
+}
+
+bool TSuspendedTable::DetailsPending() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const TSuspendedEntry& e) { return !e.detailsRead; });
+}
+
+bool TSuspendedTable::FillNextDetails() {
+  if (!DetailsPending()) {
+    NotePhase(TPhaseMark::ResumeDetailsFilled);
+    return false;
+  }
+  // A test build slows each read here; the row is chosen after it.
+  FaultAt("detail-read");
+  const int record = NextRecordWithoutDetails();
+  if (record < 0) return false;
+  TSuspendedEntry& entry = entries_[static_cast<std::size_t>(record)];
+  TProcessDetails& details = entry.facts.details;
+  const TVersionStrings& strings = VersionStringsOf(details.path);
+  details.product = strings.product;
+  details.company = strings.company;
+  details.description = strings.description;
+  // Read once per file by the cache; drawing a row only reads the index.
+  entry.iconIndex = icons_ ? icons_->IconForProcessPath(details.path) : -1;
+  entry.detailsRead = true;
+  // The same record gets its texts: the sort and the selection are untouched.
+  data_->PutRecord(record, FieldList(BuildSuspendedRecord(entry.facts, entry.suspectRank)));
+  if (record < static_cast<int>(rows_.size())) rows_[static_cast<std::size_t>(record)].reset();
+  const int item = view_->ItemOfRecord(record);
+  list_->InvalidateItems(item, item);
+  return true;
 }
 
 bool TSuspendedTable::Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess) {

@@ -4,7 +4,11 @@
 // once while loading (only a process created before resume started can be one
 // QL listed). Each listed process that still runs becomes a typed entry with
 // its handle and a record of display texts in the store (in the suspects'
-// order, suspect_order.h); every action goes through the entries' handles. Given ids that
+// order, suspect_order.h); every action goes through the entries' handles.
+// Rows come first, from the one system-wide reading (names, ids, creation
+// times, figures) and one path query per listed process; the version strings
+// and icons of the rows follow a row at a time (FillNextDetails), into the
+// same records, so the order and the selection stay. Given ids that
 // still run but are missing from the process list are kept (not shown) and
 // woken with the rest at the close. It asks the system about processes only
 // through TProcessSystem.
@@ -19,10 +23,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/string_list.h"
 #include "resume/pid_list.h"
 #include "resume/suspended_columns.h"
 #include "resume/suspended_entry.h"
@@ -36,7 +42,6 @@ class TMokFileIcons;
 class TObject;
 class TProcessSystem;
 class TSafeClosing;
-class TStringList;
 
 // What loading could not show.
 enum class TLoadGap {
@@ -75,13 +80,17 @@ class TSuspendedTable {
   // Icons of the rows' images; null draws no image.
   void SetIcons(TMokFileIcons* icons) { icons_ = icons; }
 
-  // Empties the table, then opens every given id and gathers those that still
-  // run. When at least one row is coming, `onFirstFound` runs before the details
-  // are gathered and `keepAnswering` after it and after each record is added.
-  // Takes the times and memory from one system-wide reading where it can, and
-  // finds each row's icon (painting does neither). Ends sorted in the suspects'
-  // order, with the list refreshed.
-  void Load(const std::function<void()>& onFirstFound, const std::function<void()>& keepAnswering);
+  // Empties the table, then opens every given id and makes a row of each that
+  // still runs: name, figures, id and path from the system-wide reading (tool
+  // help where it fails), the version strings and icon not yet. Ends sorted in
+  // the suspects' order with the list told its count once and invalidated, not
+  // painted. Processes no messages.
+  void Load();
+  // Reads the version strings (once per image path) and the icon of the first
+  // row, in the order shown, that lacks them, writes them into its record and
+  // marks its item for the next paint. False when no row lacks them.
+  bool FillNextDetails();
+  bool DetailsPending() const;
   // Ends or wakes the processes of the selected rows (or of all rows) and
   // drops the records of those that were ended, woken or found gone. Processes no messages.
   void ActOn(bool resumeProcesses, bool terminateProcesses, bool selectedOnly);
@@ -108,11 +117,27 @@ class TSuspendedTable {
     int image = -1;
   };
 
-  void TakeProcessList(TStringList& processes);
+  // Where the rows of one load come from: the system-wide reading, else the
+  // tool help list; a test build can make it leave out one given id.
+  struct TRowSource {
+    bool reading = false;
+    TStringList processes;
+    bool hides = false;
+    std::uint32_t hidden = 0;
+  };
+  struct TVersionStrings {
+    std::string product, company, description;
+  };
+
+  TRowSource TakeRowSource();
+  bool SourceHas(const TRowSource& source, std::uint32_t pid);
+  // Fills the entry's path and figures from the source; false when the source lacks the process.
+  bool FindRow(const TRowSource& source, TSuspendedEntry& entry);
+  const TVersionStrings& VersionStringsOf(const std::string& path);
+  int NextRecordWithoutDetails() const;
   void MarkStrongest();
   // Each entry's facts, in record order.
   std::vector<TProcessFacts> FactsInRecordOrder() const;
-  void GatherDetails(TSuspendedEntry& entry);
   // Wakes (or ends) one entry through its handle; true when it left the suspended state.
   bool Act(TSuspendedEntry& entry, bool resumeProcess, bool terminateProcess);
   TDrawnRow RenderRecord(int recordIndex);
@@ -136,4 +161,6 @@ class TSuspendedTable {
   // Rendered rows by record index, sized to the record count when last dropped.
   std::vector<std::optional<TDrawnRow>> rows_;
   int recordReads_ = 0;
+  // Version strings by image path, read once each.
+  std::map<std::string, TVersionStrings> versions_;
 };

@@ -49,8 +49,10 @@ int TMokDb::FieldCount() const {
 
 int TMokDb::RecordCount() const {
   TMokDbLock lock(*this);
-  return fieldColumns_.empty() ? 0 : fieldColumns_.front()->Count();
+  return RecordCountLocked();
 }
+
+int TMokDb::RecordCountLocked() const { return fieldColumns_.empty() ? 0 : fieldColumns_.front()->Count(); }
 
 std::string TMokDb::FieldName(int fieldIndex) const {
   TMokDbLock lock(*this);
@@ -61,14 +63,36 @@ std::string TMokDb::FieldName(int fieldIndex) const {
 
 int TMokDb::AddRecord(TStringList& values) {
   TMokDbLock lock(*this);
-  while (values.Count() < FieldCount()) values.Add(std::string());
-  while (FieldCount() < values.Count()) {
-    fieldNames_->Add("field" + std::to_string(FieldCount() - 1));
+  return AddRecordLocked(values);
+}
+
+int TMokDb::AddRecords(std::vector<TStringList>& records) {
+  TMokDbLock lock(*this);
+  int recordIndex = -1;
+  for (auto& values : records) {
+    const int added = AddRecordLocked(values);
+    if (added >= 0) recordIndex = added;
+  }
+  return recordIndex;
+}
+
+int TMokDb::AddRecordLocked(TStringList& values) {
+  while (values.Count() < fieldNames_->Count()) values.Add(std::string());
+  if (fieldNames_->Count() < values.Count()) {
+    while (fieldNames_->Count() < values.Count()) fieldNames_->Add("field" + std::to_string(fieldNames_->Count() - 1));
     SyncFields();
   }
   int recordIndex = -1;
   for (int i = 0; i < values.Count(); ++i) recordIndex = Column(i).Add(values.Get(i));
   return recordIndex;
+}
+
+bool TMokDb::PutRecord(int recordIndex, const TStringList& values) {
+  TMokDbLock lock(*this);
+  if (recordIndex < 0 || recordIndex >= RecordCountLocked()) return false;
+  const int fields = std::min(values.Count(), static_cast<int>(fieldColumns_.size()));
+  for (int f = 0; f < fields; ++f) Column(f).Put(recordIndex, values.Get(f));
+  return true;
 }
 
 void TMokDb::SetValue(int recordIndex, int fieldIndex, const std::string& value) {
@@ -127,12 +151,11 @@ void TMokDb::Pack() {
 }
 
 void TMokDb::SyncFields() {
-  TMokDbLock lock(*this);
   const auto fieldCount = static_cast<std::size_t>(fieldNames_->Count());
   while (fieldColumns_.size() < fieldCount) {
     fieldColumns_.push_back(std::make_unique<TMokFastStrings>());
     // A later field starts with one empty value per existing record (uniform mode).
-    const int records = RecordCount();
+    const int records = RecordCountLocked();
     for (int r = 0; r < records; ++r) fieldColumns_.back()->Add(std::string());
   }
   while (fieldColumns_.size() > fieldCount) fieldColumns_.pop_back();

@@ -44,6 +44,12 @@ class TMokDb : public TComponent {
   // fields are created with automatic names ("field-1", "field0", ...).
   // Returns the new record's index, or -1 when `values` is (still) empty.
   int AddRecord(TStringList& values);
+  // Appends every record of `records` under one hold of the lock, each as
+  // AddRecord does; returns the index of the last one added, or -1.
+  int AddRecords(std::vector<TStringList>& records);
+  // Sets the first values.Count() fields of a record under one hold of the lock;
+  // a record index outside the records is ignored (false).
+  bool PutRecord(int recordIndex, const TStringList& values);
   // Sets one value; a record index at or beyond RecordCount is ignored. Throws
   // std::out_of_range on a bad field index (and, for a column in normal mode,
   // on a negative record index).
@@ -69,6 +75,9 @@ class TMokDb : public TComponent {
  private:
   // Makes the columns follow the field names and rebuilds the lower-case names.
   void SyncFields();
+  // The parts of AddRecord and RecordCount that run with the lock held.
+  int AddRecordLocked(TStringList& values);
+  int RecordCountLocked() const;
   TMokFastStrings& Column(int fieldIndex) const;
 
   std::vector<std::unique_ptr<TMokFastStrings>> fieldColumns_;

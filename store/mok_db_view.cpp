@@ -15,8 +15,7 @@ constexpr LPARAM kScrollToEndPixels = 0xFFFF;
 
 TMokDbView::TMokDbView(TComponent* owner) : TComponent(owner) {
   filteredData_ = new TMokDb(this);
-  // The filter shows it; it must exist before the first filter runs.
-  CreateProgressForm();
+  // The progress window is made by the first filter that shows it, not here.
   SyncColumns();
   HookListView();
   UpdateView(false, false);
@@ -123,6 +122,12 @@ int TMokDbView::AddRecord(TStringList& values) {
   return data_->AddRecord(values);
 }
 
+int TMokDbView::AddRecords(std::vector<TStringList>& records) {
+  if (!data_) return -1;
+  changed_ = true;
+  return data_->AddRecords(records);
+}
+
 void TMokDbView::SetValue(int recordIndex, int fieldIndex, const std::string& value) {
   if (!data_) return;
   data_->SetValue(recordIndex, fieldIndex, value);
@@ -174,7 +179,7 @@ void TMokDbView::UpdateView(bool repaint, bool scrollToEnd) {
   if (sortIndex_ && wasChanged) BuildSortIndex();
   const int count = RecordCount();
   listView_->SetItemCount(count);
-  if (repaint || wasChanged) listView_->Repaint();
+  if (repaint || wasChanged) listView_->Invalidate();
   if (scrollToEnd && count > 0 && wasChanged)
     SendMessageW(listView_->Handle(), kScrollMessage, 0, kScrollToEndPixels);
   changed_ = false;
@@ -231,6 +236,15 @@ void TMokDbView::SortBy(int column, bool ascending) {
   UpdateView(true, false);
   RestoreSelection();
   Screen->SetCursor(savedCursor);
+}
+
+void TMokDbView::SetSortOrder(int column, bool ascending) {
+  if (running_) return;
+  sortColumn_ = column;
+  sortAscending_ = ascending;
+  // Built once, by the UpdateView that follows, which also tells the list.
+  if (!sortIndex_) sortIndex_ = std::make_unique<TMokFsStringList>();
+  changed_ = true;
 }
 
 void TMokDbView::BuildSortIndex() {
@@ -297,6 +311,13 @@ void TMokDbView::RestoreSelection() {
 int TMokDbView::RecordOfItem(int itemIndex) const {
   if (sortIndex_) return static_cast<int>(sortIndex_->Objects(itemIndex));
   return itemIndex;
+}
+
+int TMokDbView::ItemOfRecord(int recordIndex) const {
+  if (!sortIndex_) return recordIndex >= 0 && recordIndex < RecordCount() ? recordIndex : -1;
+  for (int i = 0; i < sortIndex_->Count(); ++i)
+    if (sortIndex_->Objects(i) == recordIndex) return i;
+  return -1;
 }
 
 void TMokDbView::GetSelectedRecords(std::vector<int>& records) const {

@@ -61,6 +61,8 @@ class TMokDbView : public TComponent {
   // Store operations on the shown store; without a store they change nothing
   // (AddRecord returns -1). Each marks Changed.
   int AddRecord(TStringList& values);
+  // AddRecord for each of `records`, under one hold of the store lock.
+  int AddRecords(std::vector<TStringList>& records);
   void SetValue(int recordIndex, int fieldIndex, const std::string& value);
   // MarkDeleted and Pack under one hold of the store lock.
   void DeleteRecords(const std::vector<int>& recordIndices);
@@ -71,13 +73,19 @@ class TMokDbView : public TComponent {
   // Empties the source, shown and filtered stores, drops sort index and filter, refreshes.
   void ClearAll();
 
-  // Sets the item count; repaints when asked or changed; with ScrollToEnd and a
-  // change scrolls the last items into view (LVM_SCROLL 0, 0xFFFF).
+  // Sets the item count; invalidates the list when asked or changed (it paints
+  // once, when its messages are next handled); with ScrollToEnd and a change
+  // scrolls the last items into view (LVM_SCROLL 0, 0xFFFF).
   void UpdateView(bool repaint, bool scrollToEnd);
   // Sorts by a list-view column (does nothing while Running), keeping the selected record selected.
   void SortBy(int column, bool ascending);
+  // Builds the order of a list-view column for the next UpdateView, which shows
+  // it: the list is not touched (a table being built sorts before its first paint).
+  void SetSortOrder(int column, bool ascending);
   // The record of the shown store that item `itemIndex` shows.
   int RecordOfItem(int itemIndex) const;
+  // The item that shows record `recordIndex`; -1 when none does.
+  int ItemOfRecord(int recordIndex) const;
   // Appends the records of the selected items, in item order.
   void GetSelectedRecords(std::vector<int>& records) const;
 

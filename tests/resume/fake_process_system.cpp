@@ -8,10 +8,45 @@ TFakeProcessSystem::TFakeProcessSystem(std::vector<TFakeProcess> processes) : pr
 }
 
 bool TFakeProcessSystem::ListProcesses(TStringList& processes) {
+  ++listings;
   if (listFails) return false;
   for (const auto& process : processes_)
     if (process.listed) processes.AddObject(process.path, process.pid);
   return true;
+}
+
+bool TFakeProcessSystem::TakeReading() {
+  ++readings;
+  return !listFails && !readingFails;
+}
+
+bool TFakeProcessSystem::FindInReading(std::uint32_t pid, std::uint64_t creationTime, std::string& name,
+                                       TProcessDetails& details) {
+  if (listFails || readingFails) return false;
+  for (const auto& fake : processes_) {
+    if (!fake.listed || fake.pid != pid || (creationTime != 0 && creationTime != fake.creationTime)) continue;
+    if (onReadUsage) onReadUsage(pid);
+    name = ExtractFileName(fake.path);
+    FillFigures(fake, details);
+    return true;
+  }
+  return false;
+}
+
+std::string TFakeProcessSystem::ImagePath(std::uint32_t pid) {
+  pathsAsked.push_back(pid);
+  for (const auto& fake : processes_)
+    if (fake.pid == pid) return fake.path;
+  return {};
+}
+
+void TFakeProcessSystem::FillFigures(const TFakeProcess& fake, TProcessDetails& details) const {
+  // Split over kernel and user time, so a table that reads one of them only is caught.
+  const std::uint64_t ticks = fake.cpuSeconds * 10000000;
+  details.kernelTime = ticks / 4;
+  details.userTime = ticks - ticks / 4;
+  details.pagefileUsage = 1024 * 1024;
+  details.workingSetSize = 2 * 1024 * 1024;
 }
 
 TKernelHandle TFakeProcessSystem::Open(std::uint32_t pid, std::uint64_t& creationTime) {
@@ -41,19 +76,16 @@ bool TFakeProcessSystem::ReadUsage(HANDLE process, TProcessDetails& details) {
   if (onReadUsage) onReadUsage(pid);
   for (const auto& fake : processes_) {
     if (pid == 0 || fake.pid != pid) continue;
-    // Split over kernel and user time, so a table that reads one of them only is caught.
-    const std::uint64_t ticks = fake.cpuSeconds * 10000000;
-    details.kernelTime = ticks / 4;
-    details.userTime = ticks - ticks / 4;
-    details.pagefileUsage = 1024 * 1024;
-    details.workingSetSize = 2 * 1024 * 1024;
+    FillFigures(fake, details);
     return true;
   }
   return false;
 }
 
-bool TFakeProcessSystem::ReadVersionStrings(const std::string&, std::string& product, std::string& company,
+bool TFakeProcessSystem::ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
                                             std::string& description) {
+  versionsRead.push_back(path);
+  if (onReadVersion) onReadVersion(path);
   product = "Fake Suite";
   company = "Fake Works";
   description = "fake process";

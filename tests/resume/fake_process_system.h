@@ -29,6 +29,10 @@ class TFakeProcessSystem : public TProcessSystem {
   explicit TFakeProcessSystem(std::vector<TFakeProcess> processes);
 
   bool ListProcesses(TStringList& processes) override;
+  bool TakeReading() override;
+  bool FindInReading(std::uint32_t pid, std::uint64_t creationTime, std::string& name,
+                     TProcessDetails& details) override;
+  std::string ImagePath(std::uint32_t pid) override;
   TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) override;
   bool ReadUsage(HANDLE process, TProcessDetails& details) override;
   bool ReadVersionStrings(const std::string& path, std::string& product, std::string& company,
@@ -38,12 +42,22 @@ class TFakeProcessSystem : public TProcessSystem {
   bool HasEnded(HANDLE process) override;
   bool IsCritical(HANDLE process) override;
 
-  // Runs inside ReadUsage, that is while the table is being gathered.
+  // Runs where a process's figures are read (the reading, or ReadUsage), that
+  // is while the rows are being gathered.
   std::function<void(std::uint32_t pid)> onReadUsage;
+  // Runs inside ReadVersionStrings, that is while the details come in.
+  std::function<void(const std::string& path)> onReadVersion;
   // Runs inside Terminate, that is inside an End process action.
   std::function<void(std::uint32_t pid)> onTerminate;
-  // ListProcesses reports failure.
+  // No process list at all: the reading and ListProcesses both fail.
   bool listFails = false;
+  // Only the system-wide reading fails: the rows come from ListProcesses.
+  bool readingFails = false;
+  // How often each was asked.
+  int readings = 0;
+  int listings = 0;
+  std::vector<std::uint32_t> pathsAsked;
+  std::vector<std::string> versionsRead;
   // Ids whose wake fails.
   std::vector<std::uint32_t> refuseWake;
   // Ids whose process has ended (a wake fails, HasEnded is true).
@@ -58,6 +72,7 @@ class TFakeProcessSystem : public TProcessSystem {
  private:
   // The pid a handle stands for; 0 for an unknown or null handle.
   std::uint32_t PidOf(HANDLE process) const;
+  void FillFigures(const TFakeProcess& fake, TProcessDetails& details) const;
   bool Has(const std::vector<std::uint32_t>& pids, std::uint32_t pid) const;
   std::vector<TFakeProcess> processes_;
   std::map<HANDLE, std::uint32_t> handles_;

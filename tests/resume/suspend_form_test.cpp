@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "base/contract.h"
 #include "columns.h"
+#include "detail_reads.h"
 #include "list_items.h"
+#include "tests/ui/message_sequence.h"
 #include "policy_values.h"
 #include "resume/pid_list.h"
 #include "resume/startup.h"
@@ -52,6 +55,12 @@ FARPROC CountingResolver(const char* module, const char* name) {
   return SystemEntryResolver(module, name);
 }
 
+std::vector<std::string> PidColumn(TListView* list) {
+  std::vector<std::string> pids;
+  for (int i = 0; i < ItemCount(list); ++i) pids.push_back(ItemText(list, i, FieldPid));
+  return pids;
+}
+
 class SuspendFormTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -67,6 +76,11 @@ class SuspendFormTest : public testing::Test {
   }
   TSuspendForm* Create(const std::string& pidList) {
     form_ = Application->CreateForm<TSuspendForm>(ParsePidList(pidList));
+    return form_;
+  }
+  // With QL's shares ("pid:share;...").
+  TSuspendForm* CreateWithShares(const std::string& processList) {
+    form_ = Application->CreateForm<TSuspendForm>(ParseProcessList(processList));
     return form_;
   }
 
@@ -148,6 +162,102 @@ TEST_F(SuspendFormTest, ListsTheRunningListedProcessesFullScreenAndOnTop) {
   GetWindowTextA(form->MemoSuspend->Handle(), memo, sizeof memo);
   EXPECT_STREQ(memo, IntroText);
   for (auto* victim : {&alpha, &beta, &plain}) EXPECT_FALSE(victim->Beating(300));
+}
+
+TEST_F(SuspendFormTest, TheRowsComeBeforeTheirDetailsWhichFillTheSameRowsInPlace) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), plain("victim_plain.exe");
+  for (auto* victim : {&alpha, &beta, &plain}) ASSERT_TRUE(victim->Suspend());
+  const std::string list = std::to_string(alpha.Pid()) + ":2500;" + std::to_string(beta.Pid()) + ":7000;" +
+                           std::to_string(plain.Pid()) + ":500";
+  std::vector<std::vector<std::string>> firstRows;
+  std::vector<std::string> orderWhileComing;
+  bool visibleAtFirstRead = false;
+  std::unique_ptr<MessageSequence> sequence;
+  TDetailReads reads([&](int read) {
+    if (read != 1) return;
+    TListView* view = SuspendForm->ListViewSuspended;
+    visibleAtFirstRead = IsWindowVisible(SuspendForm->Handle()) != FALSE;
+    for (int i = 0; i < ItemCount(view); ++i) firstRows.push_back(Row(view, i));
+    orderWhileComing = PidColumn(view);
+    view->SetSelected(1, true);  // the user picks a row while the details come
+    sequence = std::make_unique<MessageSequence>(view->Handle());
+  });
+  TSuspendForm* form = CreateWithShares(list);
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  TListView* view = form->ListViewSuspended;
+
+  // Every row, with its name, id, figures and QL's share, was on screen before
+  // the first version string was read; the details were empty, not ";;".
+  EXPECT_TRUE(visibleAtFirstRead);
+  ASSERT_EQ(firstRows.size(), 3u);
+  EXPECT_EQ(orderWhileComing, (std::vector<std::string>{std::to_string(beta.Pid()), std::to_string(alpha.Pid()),
+                                                        std::to_string(plain.Pid())}));
+  const std::pair<const TVictim*, const char*> expected[] = {
+      {&beta, "70 %"}, {&alpha, "25 %"}, {&plain, "5 %"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = firstRows[i];
+    EXPECT_EQ(row[FieldPid], std::to_string(expected[i].first->Pid()));
+    EXPECT_EQ(row[FieldCpuNow], expected[i].second);
+    EXPECT_EQ(row[FieldState], "Suspended");
+    EXPECT_TRUE(std::regex_match(row[FieldMemUsage], std::regex(R"([1-9]\d* K)"))) << row[FieldMemUsage];
+    EXPECT_EQ(row[FieldPath].find('\\') != std::string::npos, true) << row[FieldPath];
+    EXPECT_EQ(row[FieldProduct], "");
+    EXPECT_EQ(row[FieldDescription], "");
+    EXPECT_EQ(row[FieldCompany], "");
+  }
+  EXPECT_EQ(firstRows[0][FieldProcess], "victim_beta.exe");
+
+  // Then the details, into the same rows: the order and the pick stay, and the
+  // list was never told a new count (no reload).
+  EXPECT_EQ(reads.Reads(), 3);
+  EXPECT_EQ(PidColumn(view), orderWhileComing);
+  EXPECT_EQ(view->Selected(), 1);
+  EXPECT_EQ(view->GetNextItem(1, LVNI_SELECTED), -1);
+  const auto alphaRow = Row(view, ItemOfPid(view, alpha.Pid()));
+  EXPECT_EQ(alphaRow[FieldProduct], "Alpha Suite");
+  EXPECT_EQ(alphaRow[FieldCompany], "Alpha Works Ltd");
+  EXPECT_EQ(Row(view, ItemOfPid(view, plain.Pid()))[FieldDescription], ";;");
+  EXPECT_EQ(Row(view, ItemOfPid(view, beta.Pid()))[FieldCpuNow], "70 %");
+  ASSERT_TRUE(sequence);
+  for (const auto& entry : sequence->Entries()) {
+    EXPECT_NE(entry.rfind("count", 0), 0u) << entry;
+    EXPECT_NE(entry, "delete-all");
+  }
+  sequence.reset();
+  form->ButtonExit->PerformClick();
+}
+
+TEST_F(SuspendFormTest, EndProcessAndExitWorkWhileTheDetailsAreStillComing) {
+  TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe"),
+      plain("victim_plain.exe");
+  for (auto* victim : {&alpha, &beta, &gamma, &plain}) ASSERT_TRUE(victim->Suspend());
+  bool alphaEndedBetweenRows = false;
+  bool detailsPendingAtExit = false;
+  TDetailReads reads([&](int read) {
+    TSuspendForm* form = SuspendForm;
+    TListView* view = form->ListViewSuspended;
+    if (read == 1) {
+      // Clicked like a user would: the click waits in the queue for the next answer.
+      view->SetSelected(ItemOfPid(view, alpha.Pid()), true);
+      PostMessageA(form->ButtonTerminate->Handle(), BM_CLICK, 0, 0);
+    } else if (read == 2) {
+      DWORD exitCode = 99;
+      alphaEndedBetweenRows = alpha.Ends(5000, exitCode) && ItemOfPid(view, alpha.Pid()) == -1;
+      detailsPendingAtExit = form->Table().DetailsPending();
+      PostMessageA(form->ButtonExit->Handle(), BM_CLICK, 0, 0);
+    }
+  });
+  TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid(), plain.Pid()}));
+
+  EXPECT_TRUE(alphaEndedBetweenRows);
+  EXPECT_TRUE(detailsPendingAtExit);
+  // Exit ended the filling: no row was read after it, the rest are awake.
+  EXPECT_EQ(reads.Reads(), 2);
+  EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+  for (auto* victim : {&beta, &gamma, &plain}) EXPECT_TRUE(victim->Beating()) << victim->Pid();
+  EXPECT_EQ(Read(Guard), 0u);
 }
 
 TEST_F(SuspendFormTest, ResumeWakesTheSelectedProcessWithTenCallsAndDropsItsRow) {

@@ -16,6 +16,7 @@
 
 #include "base/contract.h"
 #include "columns.h"
+#include "detail_reads.h"
 #include "fake_process_system.h"
 #include "list_items.h"
 #include "policy_values.h"
@@ -23,6 +24,8 @@
 #include "resume/suspend_form.h"
 #include "resume/suspended_table.h"
 #include "store/db_mutex.h"
+#include "store/progress.h"
+#include "tests/ui/message_sequence.h"
 #include "system/settings.h"
 #include "ui/application.h"
 #include "ui/controls/button.h"
@@ -80,6 +83,60 @@ TEST_F(SuspendedTableTest, LoadingSortsTheRowsByCpuTimeMostFirst) {
   form->ButtonExit->PerformClick();
   EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
   EXPECT_EQ(system_.resumed.size(), 5u);  // everything listed is woken on the way out
+}
+
+// Names, ids, figures and creation times come from the one system-wide reading;
+// a path is asked only for a listed process, and the version strings once per
+// image path. Without the reading, tool help gives the same rows.
+TEST_F(SuspendedTableTest, TheRowsComeFromOneReadingWithAPathAskedOnlyForListedProcesses) {
+  for (const bool readingFails : {false, true}) {
+    SCOPED_TRACE(readingFails ? "the reading fails: tool help" : "the reading");
+    TFakeProcessSystem system(FiveProcesses());
+    system.readingFails = readingFails;
+    TSuspendForm* form = Create({104, 102, 102, 999}, system);
+    ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+    TListView* list = form->ListViewSuspended;
+    EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"104", "102", "102"}));
+    EXPECT_EQ(Column(list, FieldCpuTime), (std::vector<std::string>{"01:01:01", "01:02:05", "01:02:05"}));
+    EXPECT_EQ(Column(list, FieldProcess), (std::vector<std::string>{"p104.exe", "p102.exe", "p102.exe"}));
+    EXPECT_EQ(Column(list, FieldProduct), (std::vector<std::string>{"Fake Suite", "Fake Suite", "Fake Suite"}));
+    EXPECT_EQ(system.readings, 1);
+    EXPECT_EQ(system.listings, readingFails ? 1 : 0);
+    // Tool help carries its own paths; the reading only names: then each listed process is asked.
+    const std::vector<std::uint32_t> pathsAsked =
+        readingFails ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{104, 102, 102};
+    EXPECT_EQ(system.pathsAsked, pathsAsked);
+    EXPECT_EQ(system.versionsRead, (std::vector<std::string>{"C:\\apps\\p104.exe", "C:\\apps\\p102.exe"}));
+    form->ButtonExit->PerformClick();
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+// The list hears of its rows once, sorted, and paints once with them; the
+// window does not paint empty first, and no progress window is made.
+TEST_F(SuspendedTableTest, TheListPaintsOnceWithItsRowsBeforeAnyDetailIsRead) {
+  auto* form = new TSuspendForm(Application, std::vector<std::int32_t>{101, 102, 103, 104, 105}, system_);
+  form_ = form;
+  std::vector<std::string> untilFirstRead;
+  {
+    MessageSequence sequence(form->ListViewSuspended->Handle());
+    TDetailReads reads([&](int read) {
+      if (read == 1) untilFirstRead = sequence.Entries();
+    });
+    form->DoCreate();
+    EXPECT_EQ(reads.Reads(), 5);
+  }
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  const auto count = [&](const std::string& text) {
+    return std::count(untilFirstRead.begin(), untilFirstRead.end(), text);
+  };
+  EXPECT_EQ(count("paint"), 1) << ::testing::PrintToString(untilFirstRead);
+  EXPECT_EQ(count("count 5"), 1);
+  for (const auto& entry : untilFirstRead) EXPECT_NE(entry.rfind("update", 0), 0u) << entry;
+  EXPECT_EQ(ItemText(form->ListViewSuspended, 0, FieldPid), "104");
+  EXPECT_EQ(ProgressForm, nullptr);
+  form->ButtonExit->PerformClick();
 }
 
 TEST_F(SuspendedTableTest, ADrawnRowTakesTheStoreLockOnceAndAChangeDrawsItAnew) {
@@ -271,10 +328,14 @@ TEST_F(SuspendedTableTest, EveryGivenIdIsAccountedForAtExit) {
        {1},
        true},
   };
+  // Every case holds whether the rows come from the reading or from tool help.
+  for (const bool readingFails : {false, true})
   for (auto& c : cases) {
+    SCOPED_TRACE(readingFails ? "tool help" : "the reading");
     TFakeProcessSystem system(c.processes);
     system.SetStartedAt(kStart);
     system.listFails = c.listFails;
+    system.readingFails = readingFails;
     system.refuseWake = c.refuseWake;
     system.ended = c.ended;  // a listed process that ended still shows: its row goes at the close
     TSuspendForm* form = Create({1, 2, 3}, system);

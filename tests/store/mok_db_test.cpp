@@ -83,6 +83,33 @@ TEST_F(MokDbTest, AddRecordCreatesAutomaticallyNamedFields) {
   EXPECT_THROW(db_.FieldName(4), std::out_of_range);
 }
 
+TEST_F(MokDbTest, ABatchOfRecordsTakesTheLockOnceAndAPutRecordOnce) {
+  std::vector<TStringList> batch;
+  batch.push_back(Values({"a", "1"}));
+  batch.push_back(Values({"b"}));  // grows to the store's fields
+  batch.push_back(Values({"c", "3", "extra"}));
+  unsigned long before = DbMutexAcquisitions();
+  EXPECT_EQ(db_.AddRecords(batch), 2);
+  EXPECT_EQ(DbMutexAcquisitions() - before, 1u);
+  EXPECT_EQ(FieldNames(db_), (std::vector<std::string>{"field-1", "field0", "field1"}));
+  EXPECT_EQ(Strings(batch[1]), (std::vector<std::string>{"b", ""}));
+  EXPECT_EQ(Value(db_, 0, 2), "");  // the field came later: the earlier records hold the empty text
+  EXPECT_EQ(Value(db_, 2, 2), "extra");
+
+  before = DbMutexAcquisitions();
+  EXPECT_TRUE(db_.PutRecord(1, Values({"B", "2"})));
+  EXPECT_EQ(DbMutexAcquisitions() - before, 1u);
+  EXPECT_EQ(Value(db_, 1, 0), "B");
+  EXPECT_EQ(Value(db_, 1, 1), "2");
+  EXPECT_EQ(Value(db_, 1, 2), "");  // fields past the values are left alone
+  EXPECT_FALSE(db_.PutRecord(3, Values({"gone"})));
+  EXPECT_FALSE(db_.PutRecord(-1, Values({"gone"})));
+  EXPECT_EQ(FirstField(db_), (std::vector<std::string>{"a", "B", "c"}));
+
+  std::vector<TStringList> empty;
+  EXPECT_EQ(db_.AddRecords(empty), -1);
+}
+
 TEST_F(MokDbTest, AddRecordOfNoValuesOnAnEmptyStoreAddsNothing) {
   TStringList none;
   EXPECT_EQ(db_.AddRecord(none), -1);

@@ -403,7 +403,9 @@ Entries Paint(int first, int last) {
 // What the binding and its list view say to each other, step by step, as a
 // whole sequence: an extra round trip (a second item count, a second paint, an
 // item asked for twice) or a missing redraw shows as a difference. Each case
-// starts from a fresh form with three records shown and nothing pending.
+// starts from a fresh form with three records shown and nothing pending; the
+// messages the step leaves are handled inside the recording, so a refresh that
+// invalidates shows as the one paint it causes.
 TEST(DbViewSequenceTest, LoadSortDeleteAndRedrawTalkToTheListAsExpected) {
   DbMutexLifetime mutex;
   using Step = std::function<void(BoundForm&)>;
@@ -439,22 +441,23 @@ TEST(DbViewSequenceTest, LoadSortDeleteAndRedrawTalkToTheListAsExpected) {
        [](BoundForm& f) { ClickHeader(f.List, 2); }, Entries{"column-click 2"} + Paint(0, 2)},
       // Record 0 (item 0) moves to item 1: its row is brought into view, the old
       // mark cleared and repainted, the new one set and repainted.
+      // The new order is painted once, when the selection is brought into view.
       {"sort keeps the selected record selected", showThreeOneSelected,
        [](BoundForm& f) { f.View->SortBy(1, true); },
-       Paint(0, 2) + Entries{"ensure-visible 1", "dispinfo 1.0", "scroll 0,-25", "state all 0/2", "changed all"} +
-           Paint(0, 0) + Entries{"state 1 2/2", "changed 1"} + Paint(1, 1)},
+       Entries{"ensure-visible 1", "dispinfo 1.0", "scroll 0,-25", "state all 0/2", "changed all"} + Paint(0, 2) +
+           Entries{"state 1 2/2", "changed 1"} + Paint(1, 1)},
       {"delete: marks cleared, the smaller count, one paint", showThreeOneSelected,
        [](BoundForm& f) {
          f.View->DeleteRecords({1});
          f.View->UpdateView(true, false);
        },
        Entries{"state all 0/3", "changed all", "selection-mark all", "count 2"} + Paint(0, 1)},
-      {"an added record with scroll to end: count, paint, then the scroll", showThree,
+      {"an added record with scroll to end: count, the scroll, then one paint", showThree,
        [](BoundForm& f) {
          f.Add({"r3", "d", "4", "w"});
          f.View->UpdateView(false, true);
        },
-       Entries{"count 4"} + Paint(0, 3) + Entries{"scroll 0,65535"}},
+       Entries{"count 4", "scroll 0,65535"} + Paint(0, 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -466,6 +469,7 @@ TEST(DbViewSequenceTest, LoadSortDeleteAndRedrawTalkToTheListAsExpected) {
     {
       MessageSequence sequence(form->List->Handle());
       c.step(*form);
+      PumpMessages();
       EXPECT_EQ(Joined(sequence.Entries()), Joined(c.expected));
     }
     form->Free();

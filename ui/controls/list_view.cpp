@@ -223,6 +223,10 @@ void TListView::UpdateItem(int index) {
   UpdateWindow(Handle());
 }
 
+void TListView::InvalidateItems(int first, int last) {
+  if (Handle() && first >= 0 && last >= first) ListView_RedrawItems(Handle(), first, last);
+}
+
 TListItem& TListView::Item(int index) {
   item_.index_ = index;
   item_.Caption.clear();
@@ -290,7 +294,11 @@ bool TListView::OnReflectedNotify(NMHDR* header, LRESULT& result) {
 }
 
 LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW | (OnAfterPaint ? CDRF_NOTIFYPOSTPAINT : 0);
+  if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) {
+    if (OnAfterPaint) OnAfterPaint(this);
+    return CDRF_DODEFAULT;
+  }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   TListItemLook look;
   OnCustomDrawItem(this, static_cast<int>(draw.nmcd.dwItemSpec), look);

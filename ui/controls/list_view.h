@@ -106,6 +106,8 @@ class TListView : public TWinControl {
   void SetItemImage(int index, int imageIndex);
   // Redraws one item now.
   void UpdateItem(int index);
+  // Marks items first to last for the next paint; nothing is drawn now.
+  void InvalidateItems(int first, int last);
   // Owner data: an empty item object for index `index`, to be filled by OnData's handler.
   TListItem& Item(int index);
 
@@ -131,6 +133,8 @@ class TListView : public TWinControl {
   TLVKeyDownEvent OnKeyDown;
   // Unset: every item is drawn by the list alone.
   TLVCustomDrawItemEvent OnCustomDrawItem;
+  // After each paint of the items (only while OnCustomDrawItem is set); it must only read.
+  TNotifyEvent OnAfterPaint;
 
  protected:
   bool OnReflectedNotify(NMHDR* header, LRESULT& result) override;
