@@ -143,10 +143,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       TStringList steps;
       for (const char* s : {"Listing processes", "Reading file versions", "Sorting by CPU time"})
         steps.Add(s);
-      ShowSteps(ProgressForm, "Loading", steps, images);
-      NextStep(ProgressForm);
-      NextStep(ProgressForm);
-      SetProgress(ProgressForm, 400);
+      // Made when first needed, as the binding does for its filter.
+      TProgressForm* progress = CreateProgressForm();
+      ShowSteps(progress, "Loading", steps, images);
+      NextStep(progress);
+      NextStep(progress);
+      SetProgress(progress, 400);
       extra += "progress shown\n";
     }
     if (RequestPresent("stop")) break;
