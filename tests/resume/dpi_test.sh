@@ -5,7 +5,8 @@
 # shows it first (GetDeviceCaps). At 144 dpi the list's rows, its header and
 # the buttons are about 1.5 times their 96-dpi height: Wine draws an unaware
 # window at 96-dpi size, so only a program that scales itself gets there.
-# Screenshots of both: $WORK/window-96.png and $WORK/window-144.png.
+# Screenshots of both are kept in the harness folder: emergency-window-96dpi.png
+# and emergency-window-144dpi.png.
 # shellcheck disable=SC1091,SC2154  # WINPID_* are set by start_victim
 . "$(dirname "$0")/resume_e2e.sh"
 
@@ -35,7 +36,8 @@ show_at() {
   probe sizes >"$WORK/sizes-$dpi.txt"
   sed 's/^/  | /' "$WORK/sizes-$dpi.txt"
   import -window root "$WORK/window-$dpi.png"
-  echo "  screenshot: $WORK/window-$dpi.png"
+  cp "$WORK/window-$dpi.png" "$HARNESS/emergency-window-${dpi}dpi.png"
+  echo "  screenshot: $HARNESS/emergency-window-${dpi}dpi.png"
   exit_window
   await_exit 30 "$resume"
   check "resume has ended" test "$EXIT_CODE" != running

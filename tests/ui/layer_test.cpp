@@ -157,6 +157,63 @@ TEST_F(LayerTest, AlignmentDocksPanelsAndAnchorsKeepTheRightMargin) {
   ExpectBounds(form->Rest, {0, 50, 640, 390});
 }
 
+int FontHeightOf(TWinControl* control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfHeight;
+}
+
+void ChangeDpi(TCustomForm* form, int dpi, RECT suggested) {
+  SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+TEST_F(LayerTest, ADpiChangeLaysEverythingOutAgainFromTheNewScaleAndBack) {
+  ChangeDpi(form, 144, {10, 10, 610, 460});
+  EXPECT_EQ(form->Scale().Dpi(), 144);
+  ASSERT_EQ(form->ClientWidth(), 600);
+  ASSERT_EQ(form->ClientHeight(), 450);
+  ExpectBounds(form->Top, {0, 0, 600, 75});
+  ExpectBounds(form->Buttons, {0, 390, 600, 60});
+  ExpectBounds(form->Side, {0, 75, 90, 315});
+  ExpectBounds(form->Rest, {90, 75, 510, 315});
+  ExpectBounds(form->Memo, {6, 6, 498, 303});  // the panel's border width, 4 at 96 dpi, is 6
+  ExpectBounds(form->Line, {0, 57, 600, 18});
+  ExpectBounds(form->Label, {8, 8, 300, 30});
+  ExpectBounds(form->First, {6, 3, 150, 38});
+  ExpectBounds(form->Exit, {444, 3, 150, 38});  // anchored right: 6 pixels from the edge
+  EXPECT_EQ(FontHeightOf(form->Exit), -17);     // -11 at 96 dpi
+  EXPECT_EQ(FontHeightOf(form->Memo), -17);
+
+  // The anchors hold at the new DPI's distances when the form is resized.
+  form->SetClientSize(900, 600);
+  ExpectBounds(form->Exit, {744, 3, 150, 38});
+
+  ChangeDpi(form, 96, {10, 10, 410, 310});
+  ExpectBounds(form->Top, {0, 0, 400, 50});
+  ExpectBounds(form->Memo, {4, 4, 332, 202});
+  ExpectBounds(form->Exit, {296, 2, 100, 25});
+  EXPECT_EQ(FontHeightOf(form->Exit), -11);
+}
+
+TEST(ImageListTest, AListOnAFormTakesItsScaleAndKeepsItsPicturesWhenItChanges) {
+  auto* form = new TForm(Application, PlainForm("ImagesForm", 300, 200));
+  auto* images = new TImageList(form, {"Images", 16, 16});
+  HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+  ASSERT_EQ(images->AddIcon(icon), 0);
+  ASSERT_EQ(images->AddIcon(icon), 1);
+  ChangeDpi(form, 144, {0, 0, 450, 300});
+  int width = 0, height = 0;
+  ImageList_GetIconSize(images->Handle(), &width, &height);
+  EXPECT_EQ(width, 24);
+  EXPECT_EQ(height, 24);
+  EXPECT_EQ(images->Width(), 24);
+  EXPECT_EQ(images->Count(), 2);  // same list, same indices
+  IMAGEINFO info{};
+  ASSERT_TRUE(ImageList_GetImageInfo(images->Handle(), 1, &info));
+  EXPECT_EQ(info.rcImage.right - info.rcImage.left, 24);
+  form->Free();
+}
+
 TEST_F(LayerTest, TabOrderFollowsTheGivenOrderAcrossPanels) {
   ASSERT_EQ(form->First->TabOrder(), 0);
   ASSERT_EQ(form->Second->TabOrder(), 1);
