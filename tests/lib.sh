@@ -190,6 +190,11 @@ rows() {
 table_complete() {
   probe edits | awk -F'\t' '$1 == "edit" && $2 == "visible"' | grep -qF "when Quellon stopped everything"
 }
+# details_filled: every row has its version strings and icon (they come after
+# the rows): the window answers the mark of the last detail read.
+details_filled() {
+  probe phases | grep -qE '^details-filled [0-9]+$'
+}
 # The awk function both readers below share: field(caption) is the field
 # number of that column on the "columns" line held in `header`, or 0.
 # shellcheck disable=SC2016  # awk's own fields

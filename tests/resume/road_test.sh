@@ -23,6 +23,7 @@ echo "  window: $window"
 check "emergency window shown full screen and topmost on QuellonDesktop" \
   test "$window" = "visible 1 topmost 1 0 0 1280 1024 desktop QuellonDesktop"
 check "the table is complete" wait_until 30 table_complete
+check "the rows' details are filled in" wait_until 30 details_filled
 import -window root "$WORK/emergency-window.png"
 for tag in alpha beta gamma busy; do check "$tag stopped" still $tag; done
 rows >"$WORK/rows.txt"
