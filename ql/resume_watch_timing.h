@@ -13,7 +13,8 @@ inline constexpr DWORD kAnswerTimeoutMs = 500;
 // A window that has not answered for this long is hung: the time Windows gives
 // a hung Task Manager before it offers to end it.
 inline constexpr DWORD kHungWindowLimitMs = 10000;
-// A resume without any window for this long leaves the user a blank desktop.
+// A resume without any window for this long leaves the user a blank desktop
+// (until its first answer the sweep's guard gives it only kSweepGuardLimitMs).
 inline constexpr DWORD kNoWindowLimitMs = 30000;
 // From the end of the sweep until resume's window first answers, nothing on
 // QL's road may hold the swept processes for longer than this: then the

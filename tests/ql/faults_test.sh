@@ -35,6 +35,8 @@
 #                   whose window stops answering: the victims beat a slice after
 #                   QL's first try, QL's window says RESUME.EXE would not end and
 #                   the hotkey stays off until it has gone
+#   session_ends    the session ends while the emergency window is up: QL's window
+#                   for the end of the session wakes the victims at once
 #   suspended_before  a victim suspended by another tool before the hotkey stays
 #                   suspended after Exit while the others beat
 #   spinning        a stand-in that spins at real-time priority bound to one
@@ -47,7 +49,7 @@
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
 [ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held
-  ended_victim spinning desktop_held start_held switch_held beep_held resume_stuck suspended_before)
+  ended_victim spinning desktop_held start_held switch_held beep_held resume_stuck suspended_before session_ends)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -429,6 +431,23 @@ case_suspended_before() {
   check "gamma stays suspended" still gamma
   check "the other tool wakes it" grep -qx 'resumed 1' <<<"$(probe ntresume-pid "$WINPID_gamma")"
   check "and gamma beats" wait_until 10 beating gamma
+}
+
+# Windows tells every top-level window that the session ends; QL's own window
+# is on the road and takes no message, its window for the end of the session does.
+case_session_ends() {
+  begin_case session_ends
+  ql_start
+  check "QL shows its window" ql_started
+  activate
+  check "emergency window up" emergency_window_up
+  check "the victims are suspended" swept
+  check "QL's window for the end of the session lets the session end" \
+    grep -qx 'answered 1 ended' <<<"$(probe end-session QuellonSessionEnd)"
+  check "alpha beats again at once" wait_until 5 beating alpha
+  check "beta beats again" beating beta
+  check "the window goes on Exit" exit_window
+  check "QL shows its window" wait_until 60 host_window_visible
 }
 
 for c in "${CASES[@]}"; do

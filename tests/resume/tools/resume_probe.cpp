@@ -27,6 +27,8 @@
 //   resume_probe memory OUT IMAGE...      "workingset <KiB> private <KiB> peak <KiB> own <KiB>" of the first
 //                                         process of each name, one line each, read one right after the other
 //                                         (own: private bytes from the system-wide process reading)
+//   resume_probe end-session OUT CLASS    WM_QUERYENDSESSION, then WM_ENDSESSION (TRUE), to the first window of
+//                                         that class on the user's desktop: "answered <q> ended", "none"
 //   resume_probe created OUT IMAGE        "created <ns since 1970>": when the first process of that name was
 //                                         created, from the system-wide reading
 //   resume_probe wait-rows OUT MS N       (as a copy the sweep spares, started before the hotkey)
@@ -88,6 +90,40 @@ void WriteOutput(const char* path) {
 }
 
 // Window calls must see the emergency desktop, not the (suspended) default one.
+// Tells the first top-level window of that class on the user's desktop
+// ("Default") that the session ends, as Windows does: WM_QUERYENDSESSION, then
+// WM_ENDSESSION (TRUE). Sent from a thread on "QuellonDesktop": a thread of
+// the default desktop would wait for Wine's (swept) explorer.exe there.
+// "answered <q> ended", "none" without such a window, "timeout" when it did not answer.
+struct TFindClass {
+  const char* className;
+  HWND found;
+};
+BOOL CALLBACK FindByClass(HWND window, LPARAM param) {
+  auto* wanted = reinterpret_cast<TFindClass*>(param);
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::strcmp(name, wanted->className) != 0) return TRUE;
+  wanted->found = window;
+  return FALSE;
+}
+int EndSession(const char* className) {
+  HDESK user = OpenDesktopA("Default", 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+  TFindClass find{className, nullptr};
+  if (user) {
+    EnumDesktopWindows(user, FindByClass, reinterpret_cast<LPARAM>(&find));
+    CloseDesktop(user);
+  }
+  if (find.found == nullptr) return Emit("none"), 1;
+  DWORD_PTR query = 0;
+  DWORD_PTR ended = 0;
+  if (!SendMessageTimeoutA(find.found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &query) ||
+      !SendMessageTimeoutA(find.found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &ended)) {
+    return Emit("timeout"), 1;
+  }
+  return Emit("answered " + std::to_string(query) + " ended"), 0;
+}
+
 void UseEmergencyDesktop() {
   HDESK desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL);
   if (desktop) SetThreadDesktop(desktop);
@@ -825,6 +861,7 @@ int Run(int argc, char** argv) {
   if (command == "dpi") return Dpi();
   if (command == "sizes") return Sizes();
   if (command == "hotkey") return HotkeyTest();
+  if (command == "end-session" && argc >= 4) return EndSession(argv[3]);
   return Emit("unknown command"), 2;
 }
 
