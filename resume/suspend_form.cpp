@@ -136,6 +136,11 @@ void TSuspendForm::BindEvents() {
     // contrast, or new system colours while it is on, colours the window anew.
     if (colorScheme_ != &OwnColors || &CurrentColorScheme() != &OwnColors) ApplyColorScheme();
   };
+  // The image list has its new size: the icons are read again, sharp at it.
+  OnScaleChange = [this](TObject*) {
+    if (FileIcons) FileIcons->ReadAgainAtListSize();
+    ListViewSuspended->Invalidate();
+  };
   ButtonTerminate->OnClick = [this](TObject* sender) { ButtonTerminateClick(sender); };
   ButtonResume->OnClick = [this](TObject* sender) { ButtonResumeClick(sender); };
   ButtonExit->OnClick = [this](TObject* sender) { ButtonExitClick(sender); };

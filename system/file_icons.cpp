@@ -85,6 +85,19 @@ void TMokFileIcons::LoadFallbackIcons() {
   SharedRedirRevert();
 }
 
+void TMokFileIcons::ReadAgainAtListSize() {
+  SharedRedirDisable();
+  const std::string fallback = GetSystemFolder() + "\\csrss.exe";
+  for (int index : {UnreadableIcon, UnmatchedIcon})
+    if (TIconHandle icon = ReadFileIcon(fallback)) ImageList_ReplaceIcon(Images, index, icon.Get());
+  SharedRedirRevert();
+  for (int i = 0; i < FileIndex.Count(); ++i) {
+    // A file that cannot be read now keeps the picture it had, drawn at the new size.
+    if (TIconHandle icon = ReadFileIcon(FileIndex[i]))
+      ImageList_ReplaceIcon(Images, static_cast<int>(FileIndex.Objects(i)), icon.Get());
+  }
+}
+
 int TMokFileIcons::IconForFile(const std::string& path) {
   std::string key = LowerAscii(path);
   int index = -1;

@@ -41,6 +41,9 @@ class TMokFileIcons : public TObject {
   int IconForFile(const std::string& path);
   // Adds csrss.exe's icon twice: UnreadableIcon and UnmatchedIcon (0 when it cannot be read).
   void LoadFallbackIcons();
+  // After the image list took a new size: every icon it holds is read again from
+  // its file at that size, in its place (the indices handed out stay valid).
+  void ReadAgainAtListSize();
 
   HIMAGELIST Images = nullptr;
   TLoweredKeyIndex FileIndex;  // lowered full path -> index of its icon

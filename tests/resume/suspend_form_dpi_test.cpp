@@ -15,6 +15,7 @@
 #include "resume/suspend_form.h"
 #include "resume/suspended_columns.h"
 #include "resume_start.h"
+#include "system/file_icons.h"
 #include "system/settings.h"
 #include "ui/application.h"
 #include "ui/controls/button.h"
@@ -173,7 +174,11 @@ TEST_F(SuspendFormDpiTest, TheRowsTheHeaderAndTheButtonsGrowWithTheDpiAndComeBac
   const int exitRight = ClientOnScreen(form->PanelButtons).right - ScreenRect(form->ButtonExit).right;
   ASSERT_GT(row, 0);
 
+  // The icons are read again from their files, at the new size.
+  const int readsBefore = form->FileIcons->IconReads;
+  const int filesRead = form->FileIcons->FileIndex.Count();
   ChangeDpi(form, 144, whole);
+  EXPECT_EQ(form->FileIcons->IconReads - readsBefore, filesRead + 2);  // and the two fallbacks
   Application->ProcessMessages();
   const double grown[] = {double(RowHeight(list)) / row, double(HeaderHeight(list)) / header,
                           double(form->ButtonTerminate->Height()) / button};
