@@ -3,7 +3,7 @@
 # when a program starts): one and a half times its 444 x 444 design size, its
 # pictures and buttons in their places at that scale. The screenshot is kept in
 # the harness folder as ql-info-window-144dpi.png.
-# shellcheck disable=SC1091
+# shellcheck disable=SC1091,SC2154  # left, top, right, bottom, cx, cy: set by photograph_host_window
 . "$(dirname "$0")/ql_e2e.sh"
 
 ql_scenario dpi with-probe
@@ -12,22 +12,11 @@ reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144
 ql_start
 check "window shown" wait_until 60 host_window_visible
 sleep 1
-state=$(host_window_state)
-echo "  $state"
-read -r left top right bottom < <(sed -n 's/.* rect=\([0-9-]*\),\([0-9-]*\),\([0-9-]*\),\([0-9-]*\) .*/\1 \2 \3 \4/p' <<<"$state")
+echo "  $(host_window_state)"
+photograph_host_window ql-info-window-144dpi.png
 check "666 x 666: 444 x 444 at 144 dpi ($((right - left)) x $((bottom - top)))" \
   test "$((right - left))x$((bottom - top))" = 666x666
-
-client=$(sed -n 's/.* client=\([0-9-]*,[0-9-]*\).*/\1/p' <<<"$state")
-cx=${client%,*}
-cy=${client#*,}
-import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$WORK/info-window.png"
-cp "$WORK/info-window.png" "$HARNESS/ql-info-window-144dpi.png"
-echo "  screenshot: $HARNESS/ql-info-window-144dpi.png"
-import -window root "$WORK/screen.png"
-pixel() { # client X Y: "r,g,b" of the screen there
-  convert "$WORK/screen.png" -format "%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.r)],%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.g)],%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.b)]" info:
-}
+pixel() { host_pixel "$@"; }
 # The 96-dpi window's places (window_test.sh) times 1.5.
 check "grey panel" test "$(pixel 6 6)" = "128,128,128"
 white=$(pixel 82 60)

@@ -48,6 +48,26 @@ host_window_hidden() { host_window_state | grep -q "visible=0"; }
 host_window_exists() { host_window_state | grep -q "^hwnd="; }
 host_hwnd() { host_window_state | sed -n 's/^hwnd=\([0-9]*\).*/\1/p'; }
 
+# photograph_host_window NAME: QL's window's place on the screen (left, top,
+# right, bottom; cx, cy: its client area's top-left corner), a picture of the
+# window kept as $HARNESS/NAME, and the whole screen in $WORK/screen.png for host_pixel.
+photograph_host_window() {
+  local state client
+  state=$(host_window_state)
+  read -r left top right bottom < <(sed -n 's/.* rect=\([0-9-]*\),\([0-9-]*\),\([0-9-]*\),\([0-9-]*\) .*/\1 \2 \3 \4/p' <<<"$state")
+  client=$(sed -n 's/.* client=\([0-9-]*,[0-9-]*\).*/\1/p' <<<"$state")
+  cx=${client%,*}
+  cy=${client#*,}
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$WORK/info-window.png"
+  cp "$WORK/info-window.png" "$HARNESS/$1"
+  echo "  screenshot: $HARNESS/$1"
+  import -window root "$WORK/screen.png"
+}
+# host_pixel X Y: "r,g,b" of the screen at that point of QL's client area (after photograph_host_window).
+host_pixel() {
+  convert "$WORK/screen.png" -format "%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.r)],%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.g)],%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.b)]" info:
+}
+
 # post MESSAGE WPARAM LPARAM: posts to QL's window.
 post() { wintool post Quellon "$@"; }
 

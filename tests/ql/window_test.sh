@@ -3,7 +3,7 @@
 # harness folder as ql-info-window.png), and how keys, closing, the system
 # menu, the tray icon's callback, the show request and the commands show and
 # hide it; the "Exit Quellon" command ends QL with 0.
-# shellcheck disable=SC1091
+# shellcheck disable=SC1091,SC2154  # left, top, right, bottom, cx, cy: set by photograph_host_window
 . "$(dirname "$0")/ql_e2e.sh"
 
 ql_scenario window with-probe
@@ -18,16 +18,8 @@ check "444 x 444, centred on the 1280 x 1024 screen" grep -q 'rect=418,290,862,7
 check "title Quellon" grep -q 'title=Quellon$' <<<"$state"
 
 echo "== picture"
-client=$(sed -n 's/.* client=\([0-9-]*,[0-9-]*\).*/\1/p' <<<"$state")
-cx=${client%,*}
-cy=${client#*,}
-import -window root -crop 444x444+418+290 +repage "$WORK/info-window.png"
-cp "$WORK/info-window.png" "$HARNESS/ql-info-window.png"
-echo "  screenshot: $HARNESS/ql-info-window.png"
-import -window root "$WORK/screen.png"
-pixel() { # client X Y: "r,g,b" of the screen there
-  convert "$WORK/screen.png" -format "%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.r)],%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.g)],%[fx:int(255*p{$((cx + $1)),$((cy + $2))}.b)]" info:
-}
+photograph_host_window ql-info-window.png
+pixel() { host_pixel "$@"; }
 check "grey panel" test "$(pixel 4 4)" = "128,128,128"
 check "logo: black ground ORed onto grey stays grey" test "$(pixel 22 22)" = "128,128,128"
 check "logo: white crystal arm above the middle" test "$(pixel 55 40)" = "255,255,255"
@@ -36,8 +28,6 @@ check "logo: red ring at its top ($red)" awk -F, '{ exit !($1 > 230 && $2 < 200 
 banner=$(pixel 14 330)
 check "banner: dark ground at its left ($banner)" awk -F, '{ exit !($1 + $2 + $3 < 150) }' <<<"$banner"
 # Buttons: 21 high, their tops 30 above the client area's bottom edge.
-left=$(sed -n 's/.* rect=\([0-9-]*\),.*/\1/p' <<<"$state")
-bottom=$(sed -n 's/.* rect=[0-9-]*,[0-9-]*,[0-9-]*,\([0-9-]*\) .*/\1/p' <<<"$state")
 client_bottom=$((bottom - (cx - left) - cy))
 for at in "OK 20" "Help 83" "Exit $((444 - 2 * (cx - left) - 62))"; do
   face=$(pixel "${at#* }" $((client_bottom - 20)))
