@@ -8,8 +8,10 @@ namespace {
 using TGetDpiForWindow = UINT(WINAPI*)(HWND);
 using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+using TGetProcessDpiAwareness = HRESULT(WINAPI*)(HANDLE, int*);
 
-constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+constexpr int kEffectiveDpi = 0;     // MDT_EFFECTIVE_DPI
+constexpr int kPerMonitorAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
 
 // user32 is loaded in every GUI program, from the system folder.
 FARPROC User32Entry(const char* name) { return ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name); }
@@ -19,12 +21,19 @@ Fn AsEntry(FARPROC entry) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(entry));
 }
 
+// The monitor's DPI call, only for a program that Windows lets draw per monitor
+// (8.1): a program of the system DPI is stretched by Windows on another
+// monitor, and drawing at that monitor's DPI as well would scale it twice.
 TGetDpiForMonitor MonitorDpiCall() {
   // shcore is not among the DLLs Windows always takes from its own folder:
   // loaded once by full path, and kept for the rest of the process.
-  static const TGetDpiForMonitor call = [] {
+  static const TGetDpiForMonitor call = []() -> TGetDpiForMonitor {
     HMODULE shcore = LoadSystemLibrary(L"shcore.dll");
-    return shcore ? AsEntry<TGetDpiForMonitor>(::GetProcAddress(shcore, "GetDpiForMonitor")) : nullptr;
+    if (!shcore) return nullptr;
+    const auto awareness = AsEntry<TGetProcessDpiAwareness>(::GetProcAddress(shcore, "GetProcessDpiAwareness"));
+    int mode = 0;
+    if (!awareness || FAILED(awareness(nullptr, &mode)) || mode != kPerMonitorAware) return nullptr;
+    return AsEntry<TGetDpiForMonitor>(::GetProcAddress(shcore, "GetDpiForMonitor"));
   }();
   return call;
 }
