@@ -13,20 +13,9 @@ inline std::string WithoutTrailingBackslashes(std::string folder) {
 #ifdef _WIN32
 #include <windows.h>
 
-// The text of a folder call such as GetWindowsDirectoryA, read into a
-// MAX_PATH + 1 buffer, without trailing backslashes; "" when the call fails
-// or the folder does not fit.
-template <typename FolderCall>
-std::string FolderText(FolderCall call) {
-  char buffer[MAX_PATH + 1] = {};
-  const UINT length = call(buffer, static_cast<UINT>(sizeof buffer));
-  if (length == 0 || length >= sizeof buffer) return {};
-  return WithoutTrailingBackslashes(std::string(buffer, length));
-}
-
-// The same rule for a wide folder call such as GetSystemDirectoryW, into the
-// caller's buffer (no allocation: QL uses it too); false when the call fails or
-// the folder does not fit.
+// The text of a wide folder call such as GetSystemDirectoryW, read into the
+// caller's MAX_PATH + 1 buffer (no allocation: QL uses it too), without trailing
+// backslashes; false when the call fails or the folder does not fit.
 template <typename FolderCall>
 bool FolderTextInto(FolderCall call, wchar_t (&folder)[MAX_PATH + 1]) {
   UINT length = call(folder, MAX_PATH + 1);

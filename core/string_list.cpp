@@ -7,12 +7,18 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "base/utf8_text.h"
 #endif
 
 int TStringList::CompareText(const std::string& a, const std::string& b) {
 #ifdef _WIN32
-  int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                         b.data(), static_cast<int>(b.size()));
+  // The texts are UTF-8: compared as the characters they spell, never as bytes
+  // of the system code page (where the second bytes of two different letters
+  // can read as one letter in two cases).
+  const std::wstring wideA = WidenUtf8(a), wideB = WidenUtf8(b);
+  int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.data(), static_cast<int>(wideA.size()),
+                         wideB.data(), static_cast<int>(wideB.size()));
   if (r != 0) return r - CSTR_EQUAL;
 #endif
   return CompareAsciiFolded(a, b, AsciiLowerChar<char>);

@@ -52,8 +52,8 @@ class TStringList : public TObject {
   // the place where `text` would be inserted.
   bool Find(const std::string& text, int& index) const;
 
-  // The default comparison: case-insensitive, as the platform compares text
-  // (CompareStringA with NORM_IGNORECASE on Windows, ASCII folding elsewhere).
+  // The default comparison of UTF-8 texts: case-insensitive, as the platform
+  // compares text (CompareStringW with NORM_IGNORECASE on Windows, ASCII folding elsewhere).
   static int CompareText(const std::string& a, const std::string& b);
 
  protected:

@@ -1,5 +1,6 @@
 #include "resume/critical_question.h"
 
+#include "base/utf8_text.h"
 #include "ui/application.h"
 
 std::string EndCriticalQuestion(const std::vector<std::string>& names) {
@@ -19,5 +20,6 @@ std::string EndCriticalQuestion(const std::vector<std::string>& names) {
 
 bool AskInMessageBox(HWND owner, const std::string& question) {
   const UINT style = MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING | MB_TOPMOST;
-  return MessageBoxA(owner, question.c_str(), Application->Title().c_str(), style) == IDYES;
+  // The question names processes, whose names may lie outside the code page.
+  return MessageBoxW(owner, WidenUtf8(question).c_str(), WidenUtf8(Application->Title()).c_str(), style) == IDYES;
 }

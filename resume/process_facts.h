@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/file_name.h"
+
 // What a process's state is.
 enum TProcessState : std::uint8_t { StateRunning = 0, StateSuspended = 1, StateTerminated = 2 };
 
@@ -37,9 +39,6 @@ struct TProcessFacts {
   std::optional<int> share;
   TProcessDetails details;
 };
-
-// The text after the last "\" or ":" of `path`; all of it when there is none.
-std::string ExtractFileName(const std::string& path);
 
 // Whole CPU seconds: each time cut to whole milliseconds first, then their sum to seconds.
 std::uint64_t CpuSeconds(std::uint64_t kernelTime, std::uint64_t userTime);

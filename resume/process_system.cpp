@@ -3,9 +3,9 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
-#include "base/ansi_text.h"
 #include "base/process_identity.h"
 #include "base/process_wake.h"
+#include "base/utf8_text.h"
 #include "system/critical_mark.h"
 #include "system/entry_points.h"
 #include "system/file_version.h"
@@ -99,7 +99,7 @@ bool TWin32ProcessSystem::FindInReading(std::uint32_t pid, std::uint64_t creatio
                                         TProcessDetails& details) {
   TProcessFigures figures;
   if (!reading_.Taken() || !reading_.Find(pid, creationTime, figures)) return false;
-  name = NarrowToAnsi(std::wstring_view(figures.imageName ? figures.imageName : L"", figures.imageNameLength));
+  name = NarrowToUtf8(std::wstring_view(figures.imageName ? figures.imageName : L"", figures.imageNameLength));
   details.kernelTime = figures.kernelTime;
   details.userTime = figures.userTime;
   details.pagefileUsage = figures.pagefileUsage;

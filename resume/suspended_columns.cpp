@@ -5,11 +5,6 @@
 
 #include "resume/row_text.h"
 
-std::string ExtractFileName(const std::string& path) {
-  const auto separator = path.find_last_of("\\:");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 std::uint64_t CpuSeconds(std::uint64_t kernelTime, std::uint64_t userTime) {
   return (kernelTime / 10000 + userTime / 10000) / 1000;
 }

@@ -2,9 +2,10 @@
 
 #include <shellapi.h>
 
-#include "base/ansi_text.h"
 #include "base/ascii_text.h"
+#include "base/file_name.h"
 #include "base/unique_handle.h"
+#include "base/utf8_text.h"
 #include "system/folders.h"
 #include "system/fs_redir.h"
 #include "system/processes.h"
@@ -45,7 +46,7 @@ HICON ExtractIconOfSize(const std::string& path, int size) {
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHDefExtractIconW")));
   if (!extract) return nullptr;
   HICON icon = nullptr;
-  if (extract(WidenAnsi(path).c_str(), 0, 0, &icon, nullptr, static_cast<UINT>(size)) != S_OK) return nullptr;
+  if (extract(WidenUtf8(path).c_str(), 0, 0, &icon, nullptr, static_cast<UINT>(size)) != S_OK) return nullptr;
   return icon;
 }
 
@@ -60,7 +61,7 @@ TIconHandle TMokFileIcons::ReadFileIcon(const std::string& path) {
   if (HICON exact = ExtractIconOfSize(path, size)) return TIconHandle(exact);
   HICON icon = nullptr;
   const bool small = size < 32;
-  if (ExtractIconExA(path.c_str(), 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) > 0 && icon)
+  if (ExtractIconExW(WidenUtf8(path).c_str(), 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) > 0 && icon)
     return TIconHandle(icon);
   // A file without an icon of its own shows the generic program picture.
   return GenericProgramIcon();
@@ -111,12 +112,13 @@ int TMokFileIcons::IconForFile(const std::string& path) {
   return index;
 }
 
-std::string TMokFileIcons::FirstProcessMatching(const std::string& name) {
+std::string TMokFileIcons::FirstProcessNamed(const std::string& name) {
   TStringList processes;
   ++ProcessListings;
   ListProcesses(true, false, processes);
+  // The whole file name: "con.exe" is not "falcon.exe", nor a folder on its path.
   for (int i = 0; i < processes.Count(); ++i)
-    if (LowerAscii(processes[i]).find(name) != std::string::npos) return processes[i];
+    if (ExtractFileName(LowerAscii(processes[i])) == name) return processes[i];
   return {};
 }
 
@@ -131,11 +133,10 @@ int TMokFileIcons::IconForProcessPath(const std::string& path) {
     return index;
   }
 
-  size_t separator = key.find_last_of("\\:");
-  std::string name = separator == std::string::npos ? key : key.substr(separator + 1);
+  const std::string name = ExtractFileName(key);
   // A drive-relative key whose file name was asked for before needs no listing.
   if (!Lookup(PathIndex, name, index)) {
-    std::string found = FirstProcessMatching(name);
+    std::string found = FirstProcessNamed(name);
     // No process matches: no shell query for an empty path, the fallback directly.
     index = found.empty() ? UnmatchedIcon : IconForFile(found);
     if (index == UnreadableIcon) index = UnmatchedIcon;

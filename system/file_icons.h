@@ -51,8 +51,9 @@ class TMokFileIcons : public TObject {
   int UnreadableIcon = 0;
   int UnmatchedIcon = 0;
 
-  // The first listed process whose lowered text contains `name`, or "".
-  std::string FirstProcessMatching(const std::string& name);
+  // The text of the first listed process whose image file is named `name`
+  // (lowered; the whole name after the last "\" or ":"), or "".
+  std::string FirstProcessNamed(const std::string& name);
 
   // How often a file's icon was read and the processes were listed (for diagnostics).
   int IconReads = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Reader of an image file's version strings. Of the language blocks, the first
-// translation the file lists is read, then 040904B0, 040904E4 and 04090000.
+// Reader of an image file's version strings, through the wide calls, as UTF-8.
+// Of the language blocks, the first translation the file lists is read, then
+// 040904B0, 040904E4 and 04090000.
 
 #include <string>
 

@@ -3,12 +3,24 @@
 #include <windows.h>
 
 #include "base/folder_text.h"
+#include "base/utf8_text.h"
 
-std::string GetWindowsFolder() { return FolderText(GetWindowsDirectoryA); }
+namespace {
 
-std::string GetSystemFolder() { return FolderText(GetSystemDirectoryA); }
+template <typename FolderCall>
+std::string FolderOf(FolderCall call) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  return FolderTextInto(call, folder) ? NarrowToUtf8(folder) : std::string();
+}
+
+}  // namespace
+
+std::string GetWindowsFolder() { return FolderOf(GetWindowsDirectoryW); }
+
+std::string GetSystemFolder() { return FolderOf(GetSystemDirectoryW); }
 
 bool FileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (path.empty()) return false;
+  DWORD attributes = GetFileAttributesW(WidenUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }

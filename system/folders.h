@@ -1,5 +1,6 @@
 #pragma once
-// The Windows and system folders and a file test. All text is 8-bit ANSI text.
+// The Windows and system folders and a file test. Text is UTF-8; the calls are
+// the wide ones, so a folder outside the system code page reads whole.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "system/help_loader.h"
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 #include "base/help_control.h"
 #include "base/unique_handle.h"
 
@@ -22,7 +22,7 @@ THelpControl& HelpControl() {
 
 std::string FindHelpControlPath() {
   wchar_t path[MAX_PATH + 1] = {};
-  return FindHelpControl(path) ? NarrowToAnsi(path) : std::string();
+  return FindHelpControl(path) ? NarrowToUtf8(path) : std::string();
 }
 
 void LoadHelpControl() {

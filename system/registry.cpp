@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 #include "base/ascii_text.h"
 #include "base/registry_dword.h"
 #include "system/machine_name.h"
@@ -28,7 +28,7 @@ LONG OpenForBackup(HKEY base, const std::string& path, REGSAM view, TRegKey& key
   LONG result = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_BACKUP_RESTORE,
                                 MAXIMUM_ALLOWED | KEY_ENUMERATE_SUB_KEYS | view, nullptr, &opened, nullptr);
   if (result != ERROR_SUCCESS) {
-    result = RegCreateKeyExW(base, WidenAnsi(path).c_str(), 0, nullptr, REG_OPTION_BACKUP_RESTORE,
+    result = RegCreateKeyExW(base, WidenUtf8(path).c_str(), 0, nullptr, REG_OPTION_BACKUP_RESTORE,
                              MAXIMUM_ALLOWED | view, nullptr, &opened, nullptr);
   }
   if (result == ERROR_SUCCESS) key.Reset(opened);
@@ -123,5 +123,5 @@ LONG RegGetDWord(const std::string& machine, HKEY root, const std::string& path,
   TRegKey key;
   LONG result = RegOpenKeyOn(machine, root, path, 0, KEY_READ, key, nullptr, true, true);
   if (result != ERROR_SUCCESS) return result;
-  return ReadRegistryDword(key.Get(), WidenAnsi(RegValueNameOf(valueName)).c_str(), value);
+  return ReadRegistryDword(key.Get(), WidenUtf8(RegValueNameOf(valueName)).c_str(), value);
 }

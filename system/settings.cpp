@@ -1,6 +1,6 @@
 #include "system/settings.h"
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 #include "base/fault_point.h"
 #include "base/registry_dword.h"
 
@@ -39,7 +39,7 @@ bool PutStrSetting(const std::string& name, const std::string& text) {
 
 bool GetIntSetting(const std::string& name, DWORD& value) {
   if (!SettingsKey) return false;
-  return ReadRegistryDword(SettingsKey.Get(), WidenAnsi(name).c_str(), value) == ERROR_SUCCESS;
+  return ReadRegistryDword(SettingsKey.Get(), WidenUtf8(name).c_str(), value) == ERROR_SUCCESS;
 }
 
 bool GetBoolSetting(const std::string& name, bool& value) {

@@ -13,9 +13,6 @@ void Bind(Fn& entry, const char* name) {
 
 TVersionCalls BindVersionCalls() {
   TVersionCalls calls;
-  Bind(calls.getFileVersionInfoSizeA, "GetFileVersionInfoSizeA");
-  Bind(calls.getFileVersionInfoA, "GetFileVersionInfoA");
-  Bind(calls.verQueryValueA, "VerQueryValueA");
   Bind(calls.getFileVersionInfoSizeW, "GetFileVersionInfoSizeW");
   Bind(calls.getFileVersionInfoW, "GetFileVersionInfoW");
   Bind(calls.verQueryValueW, "VerQueryValueW");
@@ -25,8 +22,7 @@ TVersionCalls BindVersionCalls() {
 }  // namespace
 
 bool TVersionCalls::Complete() const {
-  return getFileVersionInfoSizeA != nullptr && getFileVersionInfoA != nullptr && verQueryValueA != nullptr &&
-         getFileVersionInfoSizeW != nullptr && getFileVersionInfoW != nullptr && verQueryValueW != nullptr;
+  return getFileVersionInfoSizeW != nullptr && getFileVersionInfoW != nullptr && verQueryValueW != nullptr;
 }
 
 const TVersionCalls& VersionCalls() {

@@ -7,14 +7,11 @@
 #include <windows.h>
 
 struct TVersionCalls {
-  DWORD(WINAPI* getFileVersionInfoSizeA)(LPCSTR, LPDWORD) = nullptr;
-  BOOL(WINAPI* getFileVersionInfoA)(LPCSTR, DWORD, DWORD, LPVOID) = nullptr;
-  BOOL(WINAPI* verQueryValueA)(LPCVOID, LPCSTR, LPVOID*, PUINT) = nullptr;
   DWORD(WINAPI* getFileVersionInfoSizeW)(LPCWSTR, LPDWORD) = nullptr;
   BOOL(WINAPI* getFileVersionInfoW)(LPCWSTR, DWORD, DWORD, LPVOID) = nullptr;
   BOOL(WINAPI* verQueryValueW)(LPCVOID, LPCWSTR, LPVOID*, PUINT) = nullptr;
 
-  // All six are bound.
+  // All three are bound.
   bool Complete() const;
 };
 

@@ -139,6 +139,25 @@ TEST(MokFastStrings, IndexOfFallsBackToACaseInsensitivePoolSearch) {
   EXPECT_EQ(list.IndexOf(text), 1);
 }
 
+// The texts are UTF-8. The fallback search compares characters, not the bytes
+// of a code page: the second bytes of "\u010A" and "\u011A" read as "\u0160" and
+// "\u0161" in code page 1252, one letter in two cases.
+TEST(MokFastStrings, TheFallbackSearchComparesUtf8Characters) {
+  const std::string dotted = "\xC4\x8A.exe";  // U+010A
+  const std::string caron = "\xC4\x9A.exe";   // U+011A
+  TMokFastStrings list;
+  list.Add(dotted);
+  list.Add(SlotTwin(caron));
+  EXPECT_EQ(list.IndexOf(caron), -1);
+  EXPECT_EQ(list.IndexOf(dotted), 0);
+#ifdef _WIN32
+  // Only the Windows build compares by the locale's case rules beyond ASCII.
+  list.Add("\xC3\x89t\xC3\xA9.exe");  // U+00C9 "t" U+00E9
+  list.Add(SlotTwin("\xC3\xA9t\xC3\xA9.exe"));
+  EXPECT_EQ(list.IndexOf("\xC3\xA9t\xC3\xA9.exe"), 2);
+#endif
+}
+
 // A stale slot after Clear would point into the new, short pool.
 TEST(MokFastStrings, ClearAfterHeavyUseLeavesEverySlotZeroAndTheListUsable) {
   TMokFastStrings list;

@@ -129,6 +129,32 @@ TEST_F(FileIcons, BareNameFoundThroughOneListing) {
   EXPECT_EQ(icons.IconReads, queries);
 }
 
+// A bare name stands for a whole file name: a process whose file name merely
+// ends in it, or whose folder bears it, is another program.
+TEST_F(FileIcons, BareNameMatchesOnlyAWholeFileName) {
+  const std::string image = folder.Folder("qlfoldername.exe") + "\\QlWholeName.exe";
+  CopyFileOrFail(HelperProgramPath(), image);
+  TStartedProcess helper(image);
+  ASSERT_TRUE(helper.Started());
+  TMokFileIcons icons(images);
+  const int reads = icons.IconReads;
+  for (const char* part : {"name.exe", "qlwholename", "qlfoldername.exe"})
+    EXPECT_EQ(icons.IconForProcessPath(part), icons.UnmatchedIcon) << part;
+  EXPECT_EQ(icons.IconReads, reads);  // nothing matched, so no file was read
+  EXPECT_GE(icons.IconForProcessPath("QLWHOLENAME.EXE"), 2);
+}
+
+// A path outside the code page reaches the file: its own icon, not the fallback.
+TEST_F(FileIcons, APathOutsideTheCodePageGetsTheFilesIcon) {
+  const std::string image =
+      folder.Folder("\xD0\x98\xD0\xBA\xCE\xBF\xCE\xBD \xE5\x9B\xBE") + "\\\xE8\xAE\xB0\xE4\xBA\x8B.exe";
+  CopyFileOrFail(GetSystemFolder() + "\\notepad.exe", image);
+  TMokFileIcons icons(images);
+  const int index = icons.IconForProcessPath(image);
+  EXPECT_GE(index, 2);
+  EXPECT_EQ(icons.IconForFile(image), index);
+}
+
 TEST_F(FileIcons, UnmatchedBareNameIsCached) {
   TMokFileIcons icons(images);
   int queries = icons.IconReads;

@@ -7,12 +7,20 @@
 
 namespace {
 
-TEST(FileVersion, TakesTheFirstTranslationListed) {
-  TFileVersionStrings strings;
-  ASSERT_TRUE(ReadFileVersionStrings(HelperProgramPath(), strings));
-  EXPECT_EQ(strings.productName, "Helferprodukt");
-  EXPECT_EQ(strings.companyName, "Helfer GmbH");
-  EXPECT_EQ(strings.fileDescription, "Prozesshelfer");
+// The strings come whole as UTF-8, also those outside the code page, and so
+// does a file whose path lies outside it.
+TEST(FileVersion, TakesTheFirstTranslationListedWhole) {
+  TScratchFolder folder;
+  const std::string copy =
+      folder.Folder("\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xCE\xA6\xE5\xA4\xB9") + "\\helper.exe";
+  CopyFileOrFail(HelperProgramPath(), copy);
+  for (const std::string& path : {HelperProgramPath(), copy}) {
+    TFileVersionStrings strings;
+    ASSERT_TRUE(ReadFileVersionStrings(path, strings)) << path;
+    EXPECT_EQ(strings.productName, "Helferprodukt \xE5\x8A\xA9\xE6\x89\x8B") << path;
+    EXPECT_EQ(strings.companyName, "Helfer GmbH \xCE\xA9") << path;
+    EXPECT_EQ(strings.fileDescription, "Prozesshelfer \xD0\x9F\xD0\xBE\xD0\xBC\xD0\xBE\xD1\x89\xD0\xBD\xD0\xB8\xD0\xBA") << path;
+  }
 }
 
 TEST(FileVersion, ReadsWinesOwnImages) {

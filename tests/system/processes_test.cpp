@@ -5,7 +5,9 @@
 #include <tlhelp32.h>
 
 #include <cstring>
+#include <cwchar>
 
+#include "base/utf8_text.h"
 #include "test_support.h"
 
 namespace {
@@ -21,28 +23,28 @@ int EntryOf(const TStringList& list, DWORD id) {
 class TCurrentDirectory {
  public:
   explicit TCurrentDirectory(const std::string& folder) {
-    GetCurrentDirectoryA(MAX_PATH, previous_);
-    SetCurrentDirectoryA(folder.c_str());
+    GetCurrentDirectoryW(MAX_PATH, previous_);
+    SetCurrentDirectoryW(WidenUtf8(folder).c_str());
   }
-  ~TCurrentDirectory() { SetCurrentDirectoryA(previous_); }
+  ~TCurrentDirectory() { SetCurrentDirectoryW(previous_); }
 
  private:
-  char previous_[MAX_PATH] = {};
+  wchar_t previous_[MAX_PATH] = {};
 };
 
 // An empty file that is removed again.
 class TScratchFile {
  public:
-  explicit TScratchFile(std::string path) : path_(std::move(path)) {
-    HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  explicit TScratchFile(const std::string& path) : path_(WidenUtf8(path)) {
+    HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     created_ = file != INVALID_HANDLE_VALUE;
     if (created_) CloseHandle(file);
   }
-  ~TScratchFile() { DeleteFileA(path_.c_str()); }
+  ~TScratchFile() { DeleteFileW(path_.c_str()); }
   bool Created() const { return created_; }
 
  private:
-  std::string path_;
+  std::wstring path_;
   bool created_ = false;
 };
 
@@ -100,94 +102,81 @@ TEST_F(Processes, ProcessImageNameOfNoProcessIsEmpty) {
   EXPECT_EQ(ProcessImageName(0xfffffff0), "");
 }
 
-TEST_F(Processes, LocateRulesInOrder) {
-  TCurrentDirectory current(folder.Path());
-  TScratchFile here(folder.File("qlhere.exe"));
-  CreateDirectoryA(folder.File("qlfolder.exe").c_str(), nullptr);
-  TScratchFile inSystem(GetSystemFolder() + "\\QlSysOnly.exe");
-  ASSERT_TRUE(here.Created() && inSystem.Created());
+// A directory in the system folder that is removed again.
+class TScratchDirectory {
+ public:
+  explicit TScratchDirectory(const std::string& path) : path_(WidenUtf8(path)) {
+    created_ = CreateDirectoryW(path_.c_str(), nullptr) != 0;
+  }
+  ~TScratchDirectory() { RemoveDirectoryW(path_.c_str()); }
+  bool Created() const { return created_; }
 
-  struct Case {
+ private:
+  std::wstring path_;
+  bool created_ = false;
+};
+
+// A bare name is looked for in the system folders only: a file of that name in
+// the current folder or on the PATH, where anyone may put one, is never taken.
+TEST_F(Processes, BareNamesAreLookedForInTheSystemFoldersOnly) {
+  TCurrentDirectory current(folder.Path());
+  const std::string system = GetSystemFolder();
+  TScratchFile here(folder.File("qlhere.exe"));
+  TScratchFile hereToo(folder.File("QlBoth.exe"));
+  TScratchFile inSystem(system + "\\QlSysOnly.exe");
+  TScratchFile bothInSystem(system + "\\QlBoth.exe");
+  TScratchFile onPath(folder.Folder("onpath") + "\\QlOnPath.exe");
+  TScratchFile wide(system + "\\Ql\xD0\xA1\xCE\xB5\xE4\xB8\xAD.exe");  // Cyrillic, Greek, CJK
+  TScratchDirectory directory(system + "\\QlDirectory.exe");
+  ASSERT_TRUE(here.Created() && hereToo.Created() && inSystem.Created() && bothInSystem.Created() &&
+              onPath.Created() && wide.Created() && directory.Created());
+  wchar_t previous[32767] = {};
+  const DWORD length = GetEnvironmentVariableW(L"PATH", previous, 32767);
+  SetEnvironmentVariableW(L"PATH", WidenUtf8(folder.File("onpath") + ";" + NarrowToUtf8(previous)).c_str());
+
+  const struct {
     std::string name;
     std::string expected;
   } cases[] = {
       {"System", "System"},
       {"SYSTEM IDLE PROCESS", "SYSTEM IDLE PROCESS"},
-      {"qlhere.exe", "qlhere.exe"},  // present in the current directory: stays bare
-      {"QlSysOnly.exe", GetSystemFolder() + "\\QlSysOnly.exe"},
-      {"notepad.exe", GetSystemFolder() + "\\notepad.exe"},
-      // Rule 3 skips a directory, but the search path does not tell directories from files.
-      {"qlfolder.exe", folder.File("qlfolder.exe")},
+      {"QlSysOnly.exe", system + "\\QlSysOnly.exe"},
+      {"notepad.exe", system + "\\notepad.exe"},
+      {"qlboth.exe", system + "\\QlBoth.exe"},  // the system folder's, not the current folder's
+      {"qlhere.exe", "qlhere.exe"},              // only in the current folder: stays bare
+      {"QlOnPath.exe", "QlOnPath.exe"},          // only on the PATH: stays bare
+      {"QlDirectory.exe", "QlDirectory.exe"},    // a folder, not a file
+      {"Ql\xD0\xA1\xCE\xB5\xE4\xB8\xAD.exe", system + "\\Ql\xD0\xA1\xCE\xB5\xE4\xB8\xAD.exe"},
       {"ql-nowhere.exe", "ql-nowhere.exe"},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(LowerAscii(LocateImageFile(c.name)), LowerAscii(c.expected)) << c.name;
     EXPECT_EQ(LowerAscii(CompleteImagePath(c.name)), LowerAscii(c.expected)) << c.name;
   }
   // A found path keeps the letter case of the folder, not of the name asked for.
   std::string found = LocateImageFile("qlsysonly.exe");
-  EXPECT_EQ(found.substr(0, GetSystemFolder().size()), GetSystemFolder());
+  EXPECT_EQ(found.substr(0, system.size()), system);
+  SetEnvironmentVariableW(L"PATH", length ? previous : nullptr);
 }
 
 TEST_F(Processes, NameOnlyInSysWow64) {
   std::string sysWow64 = GetWindowsFolder() + "\\syswow64";
-  DWORD attributes = GetFileAttributesA(sysWow64.c_str());
+  DWORD attributes = GetFileAttributesW(WidenUtf8(sysWow64).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     GTEST_SKIP() << "this prefix has no syswow64 folder";
   TScratchFile file(sysWow64 + "\\QlWowOnly.exe");
   ASSERT_TRUE(file.Created());
-  EXPECT_EQ(LocateImageFile("QlWowOnly.exe"), GetWindowsFolder() + "\\syswow64\\QlWowOnly.exe");
-}
-
-TEST_F(Processes, SearchPathFindsNamesOnThePath) {
-  TScratchFile onPath(folder.File("QlOnPath.exe"));
-  char previous[32767] = {};
-  DWORD length = GetEnvironmentVariableA("PATH", previous, sizeof previous);
-  SetEnvironmentVariableA("PATH", (folder.Path() + ";" + std::string(previous, length)).c_str());
-  std::string found = LocateImageFile("qlonpath.exe");
-  SetEnvironmentVariableA("PATH", previous);
-  EXPECT_EQ(LowerAscii(found), LowerAscii(folder.File("QlOnPath.exe")));
+  EXPECT_EQ(LowerAscii(LocateImageFile("QlWowOnly.exe")), LowerAscii(sysWow64 + "\\QlWowOnly.exe"));
 }
 
 TEST(SearchPathHit, NeverReadsPastOrReturnsAnUnfilledBuffer) {
-  char buffer[8];
-  std::memset(buffer, 'x', sizeof buffer);  // poison: no terminator anywhere
-  EXPECT_EQ(SearchPathHit(0, buffer, sizeof buffer), "");
-  EXPECT_EQ(SearchPathHit(8, buffer, sizeof buffer), "");    // needs 8 with its terminator: did not fit
-  EXPECT_EQ(SearchPathHit(300, buffer, sizeof buffer), "");  // a long hit reports its size only
-  std::memcpy(buffer, "C:\\a.ex\0", 8);
-  EXPECT_EQ(SearchPathHit(7, buffer, sizeof buffer), "C:\\a.ex");
-}
-
-TEST_F(Processes, SearchPathHitLongerThanTheBuffer) {
-  // A folder whose path alone is longer than MAX_PATH, first on the search path.
-  std::string deep = folder.Path();
-  std::wstring wideRoot;
-  for (char c : deep) wideRoot.push_back(static_cast<wchar_t>(c));
-  std::wstring wide = L"\\\\?\\" + wideRoot;
-  std::string segment(60, 'd');
-  std::vector<std::wstring> created;
-  for (int i = 0; i < 5; ++i) {
-    wide += L"\\" + std::wstring(segment.begin(), segment.end());
-    deep += "\\" + segment;
-    ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr)) << GetLastError();
-    created.push_back(wide);
-  }
-  std::wstring file = wide + L"\\QlDeep.exe";
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-  CloseHandle(handle);
-  ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
-
-  char previous[32767] = {};
-  DWORD length = GetEnvironmentVariableA("PATH", previous, sizeof previous);
-  SetEnvironmentVariableA("PATH", (deep + ";" + std::string(previous, length)).c_str());
-  std::string found = LocateImageFile("QlDeep.exe");
-  SetEnvironmentVariableA("PATH", previous);
-  DeleteFileW(file.c_str());
-  for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
-  // Too long for the buffer: no hit, and no later rule applies.
-  EXPECT_EQ(found, "QlDeep.exe");
+  wchar_t buffer[8];
+  std::wmemset(buffer, L'x', std::size(buffer));  // poison: no terminator anywhere
+  EXPECT_EQ(SearchPathHit(0, buffer, 8), "");
+  EXPECT_EQ(SearchPathHit(8, buffer, 8), "");    // needs 8 with its terminator: did not fit
+  EXPECT_EQ(SearchPathHit(300, buffer, 8), "");  // a long hit reports its size only
+  std::wmemcpy(buffer, L"C:\\\x4E2D.ex\0", 8);
+  EXPECT_EQ(SearchPathHit(7, buffer, 8), "C:\\\xE4\xB8\xAD.ex");
 }
 
 HANDLE WINAPI SnapshotRefused(DWORD, DWORD) {
@@ -216,49 +205,59 @@ TEST_F(Processes, KernelWithoutToolHelpGivesAnEmptyListing) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+// A name outside the system code page: Cyrillic, Greek and CJK.
+const char kWideName[] = "Ql\xD0\x91\xCE\xB2\xE5\x8C\x97Helper.exe";
+
 TEST_F(Processes, WithoutPsapiTheSnapshotNamesAreCompleted) {
-  std::string copy = folder.File("QlBareHelper.exe");
+  std::string copy = folder.File(kWideName);
   CopyFileOrFail(HelperProgramPath(), copy);
   TStartedProcess helper(copy);
   ASSERT_TRUE(helper.Started());
-  // Neither path query: a Windows without QueryFullProcessImageNameA and without psapi.
+  // Neither path query: a Windows without QueryFullProcessImageNameW and without psapi.
   TEntryFakes fakes;
-  fakes.Remove("QueryFullProcessImageNameA");
-  fakes.Remove("GetModuleFileNameExA");
+  fakes.Remove("QueryFullProcessImageNameW");
+  fakes.Remove("GetModuleFileNameExW");
   EXPECT_EQ(ProcessImageName(helper.Id()), "");
   TStringList list;
   ASSERT_TRUE(ListProcesses(false, true, list));
   int at = EntryOf(list, helper.Id());
   ASSERT_NE(at, -1);
-  EXPECT_EQ(LowerAscii(list[at]), "qlbarehelper.exe");  // found by no rule: stays bare
-  // Wine's own programs live in the system folder and get its path back.
-  int own = EntryOf(list, GetCurrentProcessId());
-  ASSERT_NE(own, -1);
-  EXPECT_NE(list[own].find('\\'), std::string::npos) << list[own];
+  EXPECT_EQ(list[at], kWideName);  // the snapshot's name, whole; found by no rule: stays bare
+  // Wine's own services.exe lives in the system folder and gets its path back.
+  bool services = false;
+  for (int i = 0; i < list.Count(); ++i)
+    services = services || LowerAscii(list[i]) == LowerAscii(GetSystemFolder() + "\\services.exe");
+  EXPECT_TRUE(services);
 }
 
 // The full-image-name query serves where psapi cannot (a process of the other
 // bitness, limited access), and psapi serves where the query is missing (XP).
+// Either reads a path outside the code page whole.
 TEST_F(Processes, ImagePathFromEitherQuery) {
-  std::string copy = folder.File("QlPathHelper.exe");
+  std::string copy = folder.Folder("\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xE4\xB8\xAD\xE6\x96\x87") + "\\" + kWideName;
   CopyFileOrFail(HelperProgramPath(), copy);
   TStartedProcess helper(copy);
   ASSERT_TRUE(helper.Started());
-  for (const char* missing : {"GetModuleFileNameExA", "QueryFullProcessImageNameA"}) {
+  for (const char* missing : {"GetModuleFileNameExW", "QueryFullProcessImageNameW"}) {
     TEntryFakes fakes;
     fakes.Remove(missing);
     EXPECT_EQ(LowerAscii(ProcessImageName(helper.Id())), LowerAscii(copy)) << "without " << missing;
   }
+  TStringList list;
+  ASSERT_TRUE(ListProcesses(false, true, list));
+  const int at = EntryOf(list, helper.Id());
+  ASSERT_NE(at, -1);
+  EXPECT_EQ(LowerAscii(list[at]), LowerAscii(copy));
 }
 
 // A snapshot walk that delivers process 0 (Wine's snapshot has none).
-BOOL WINAPI FirstIsIdle(HANDLE, PROCESSENTRY32* entry) {
-  EXPECT_EQ(entry->dwSize, sizeof(PROCESSENTRY32));
+BOOL WINAPI FirstIsIdle(HANDLE, PROCESSENTRY32W* entry) {
+  EXPECT_EQ(entry->dwSize, sizeof(PROCESSENTRY32W));
   entry->th32ProcessID = 0;
-  std::strcpy(entry->szExeFile, "[System Process]");
+  std::wcscpy(entry->szExeFile, L"[System Process]");
   return TRUE;
 }
-BOOL WINAPI NoMore(HANDLE, PROCESSENTRY32*) {
+BOOL WINAPI NoMore(HANDLE, PROCESSENTRY32W*) {
   SetLastError(ERROR_NO_MORE_FILES);
   return FALSE;
 }
@@ -272,8 +271,8 @@ TEST_F(Processes, ProcessZeroIsTheIdleProcess) {
   }
 
   TEntryFakes fakes;
-  fakes.Fake("Process32First", FirstIsIdle);
-  fakes.Fake("Process32Next", NoMore);
+  fakes.Fake("Process32FirstW", FirstIsIdle);
+  fakes.Fake("Process32NextW", NoMore);
   for (bool lowerCase : {false, true}) {
     TStringList list;
     ASSERT_TRUE(ListProcesses(lowerCase, true, list));

@@ -2,48 +2,60 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8_text.h"
+
 namespace {
 TEntryFakes* activeFakes = nullptr;
+
+// Removes a folder with everything in it.
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
 }
+}  // namespace
 
 std::string TestProgramFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string text(path);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::string text = NarrowToUtf8(path);
   return text.substr(0, text.find_last_of('\\'));
 }
 
 std::string HelperProgramPath() { return TestProgramFolder() + "\\system_test_helper.exe"; }
 
 void CopyFileOrFail(const std::string& from, const std::string& to) {
-  ASSERT_TRUE(CopyFileA(from.c_str(), to.c_str(), FALSE)) << from << " -> " << to << ": " << GetLastError();
+  ASSERT_TRUE(CopyFileW(WidenUtf8(from).c_str(), WidenUtf8(to).c_str(), FALSE))
+      << from << " -> " << to << ": " << GetLastError();
 }
 
 TScratchFolder::TScratchFolder() {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
   static int counter = 0;
-  path_ = std::string(temp) + "quellon-system-" + std::to_string(GetCurrentProcessId()) + "-" +
+  path_ = NarrowToUtf8(temp) + "quellon-system-" + std::to_string(GetCurrentProcessId()) + "-" +
           std::to_string(++counter);
-  CreateDirectoryA(path_.c_str(), nullptr);
+  CreateDirectoryW(WidenUtf8(path_).c_str(), nullptr);
 }
 
-TScratchFolder::~TScratchFolder() {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = path_ + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryA(path.c_str());
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(path_.c_str());
+TScratchFolder::~TScratchFolder() { RemoveTree(WidenUtf8(path_)); }
+
+std::string TScratchFolder::Folder(const std::string& name) const {
+  const std::string path = File(name);
+  EXPECT_TRUE(CreateDirectoryW(WidenUtf8(path).c_str(), nullptr)) << path << ": " << GetLastError();
+  return path;
 }
 
 TScratchKey::TScratchKey() {
@@ -66,12 +78,13 @@ bool TScratchKey::Exists(const std::string& subPath) const {
 }
 
 TStartedProcess::TStartedProcess(const std::string& program, const std::string& folder) {
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  std::string commandLine = "\"" + program + "\" 60000";
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+  std::wstring commandLine = WidenUtf8("\"" + program + "\" 60000");
+  const std::wstring wideFolder = WidenUtf8(folder);
+  if (!CreateProcessW(WidenUtf8(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info)) {
     ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
     return;
   }

@@ -15,10 +15,12 @@
 std::string TestProgramFolder();
 // Full path of system_test_helper.exe.
 std::string HelperProgramPath();
+// Paths are UTF-8, as the code under test takes them.
+
 // Copies a file, failing the test when that is impossible.
 void CopyFileOrFail(const std::string& from, const std::string& to);
 
-// A fresh folder under the temporary folder, deleted with its files at the end.
+// A fresh folder under the temporary folder, deleted with everything in it at the end.
 class TScratchFolder {
  public:
   TScratchFolder();
@@ -27,6 +29,8 @@ class TScratchFolder {
   TScratchFolder& operator=(const TScratchFolder&) = delete;
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "\\" + name; }
+  // Makes the folder `name` inside it; its path.
+  std::string Folder(const std::string& name) const;
 
  private:
   std::string path_;

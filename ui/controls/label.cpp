@@ -1,6 +1,6 @@
 #include "ui/controls/label.h"
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 #include "base/dc_guards.h"
 
 namespace {
@@ -31,7 +31,7 @@ void TLabel::AdjustSize() {
   {
     TWindowDc screen(nullptr);
     TSelectedObject font(screen.Get(), fontHandle_.Get());
-    std::wstring text = WidenAnsi(Caption());
+    std::wstring text = WidenUtf8(Caption());
     DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent, kTextFormat | DT_CALCRECT);
   }
   SetBounds(Left(), Top(), extent.right, extent.bottom);
@@ -46,6 +46,6 @@ void TLabel::Paint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, Enabled() ? ColorToRGB(Font().color) : GetSysColor(COLOR_GRAYTEXT));
   TSelectedObject font(dc, fontHandle_.Get());
-  std::wstring text = WidenAnsi(Caption());
+  std::wstring text = WidenUtf8(Caption());
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFormat);
 }

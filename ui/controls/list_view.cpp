@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 #include "ui/controls/image_list.h"
 
 namespace {
@@ -79,7 +79,7 @@ void TListView::SetRowSelect(bool rowSelect) {
 }
 
 void TListView::InsertColumnWindow(int index, const TListColumnArgs& column, const TDpiScale& scale) {
-  std::wstring caption = WidenAnsi(column.caption);
+  std::wstring caption = WidenUtf8(column.caption);
   LVCOLUMNW info{};
   info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
   info.fmt = FormatOf(column.alignment);
@@ -104,7 +104,7 @@ void TListView::SetColumnCaption(int index, const std::string& caption) {
   if (index < 0 || index >= ColumnCount()) return;
   args_.columns[static_cast<size_t>(index)].caption = caption;
   if (!Handle()) return;
-  std::wstring text = WidenAnsi(caption);
+  std::wstring text = WidenUtf8(caption);
   LVCOLUMNW info{};
   info.mask = LVCF_TEXT;
   info.pszText = text.data();
@@ -175,7 +175,7 @@ void TListView::SetItemCount(int count) {
 
 int TListView::AddItem(const std::string& caption, int imageIndex) {
   if (!Handle() || args_.ownerData) return -1;
-  std::wstring text = WidenAnsi(caption);
+  std::wstring text = WidenUtf8(caption);
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_IMAGE;
   item.iItem = ItemCount();
@@ -196,7 +196,7 @@ std::string TListView::ItemCaption(int index) const {
   item.pszText = buffer;
   item.cchTextMax = static_cast<int>(std::size(buffer));
   SendMessageW(Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-  return NarrowToAnsi(buffer);
+  return NarrowToUtf8(buffer);
 }
 
 int TListView::ItemImage(int index) const {
@@ -319,7 +319,7 @@ void TListView::FillDisplayInfo(NMLVDISPINFOW& info) {
     const std::string empty;
     const std::string& text =
         sub < 0 ? item.Caption : (sub < item.SubItems.Count() ? item.SubItems[sub] : empty);
-    displayText_ = WidenAnsi(text);
+    displayText_ = WidenUtf8(text);
     lstrcpynW(request.pszText, displayText_.c_str(), request.cchTextMax);
   }
   if ((request.mask & LVIF_IMAGE) && request.iSubItem == 0) request.iImage = item.ImageIndex;

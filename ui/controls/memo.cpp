@@ -1,6 +1,6 @@
 #include "ui/controls/memo.h"
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 
 TMemo::TMemo(TComponent* owner, const TMemoArgs& args) : TWinControl(owner) {
   TWinControl* parent = ResolveParent(args.control);
@@ -21,7 +21,7 @@ std::string TMemo::Text() const {
   if (!Handle()) return TWinControl::Text();
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-  return NarrowToAnsi(text);
+  return NarrowToUtf8(text);
 }
 
 LRESULT TMemo::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

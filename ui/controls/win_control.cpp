@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 #include "base/fault_point.h"
 #include "ui/application.h"
 #include "ui/controls/window_creation_error.h"
@@ -487,7 +487,7 @@ void TWinControl::SetEnabled(bool enabled) {
 
 void TWinControl::SetText(const std::string& text) {
   TControl::SetText(text);
-  if (handle_) SetWindowTextW(handle_, WidenAnsi(text).c_str());
+  if (handle_) SetWindowTextW(handle_, WidenUtf8(text).c_str());
 }
 
 void TWinControl::Invalidate() {

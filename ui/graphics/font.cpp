@@ -1,6 +1,6 @@
 #include "ui/graphics/font.h"
 
-#include "base/ansi_text.h"
+#include "base/utf8_text.h"
 
 TFontHandle CreateFontFromSpec(const TFontSpec& spec, const TDpiScale& scale) {
   LOGFONTW font{};
@@ -8,7 +8,7 @@ TFontHandle CreateFontFromSpec(const TFontSpec& spec, const TDpiScale& scale) {
   font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;
-  std::wstring face = WidenAnsi(spec.name);
+  std::wstring face = WidenUtf8(spec.name);
   // A list such as "Tahoma, Arial": GDI takes one face, the first.
   if (size_t comma = face.find(L','); comma != std::wstring::npos) face.resize(comma);
   lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);

@@ -84,7 +84,7 @@ TEST(LibraryPlanted, TheBindingTakesTheSystemFoldersCopyWhileThePlantedOneIsLoad
 TEST(LibraryPlanted, TheVersionCallsAreTheSystemFoldersVersionDll) {
   const TVersionCalls& calls = VersionCalls();
   ASSERT_TRUE(calls.Complete());
-  for (const void* entry : {reinterpret_cast<void*>(calls.getFileVersionInfoSizeA),
+  for (const void* entry : {reinterpret_cast<void*>(calls.getFileVersionInfoSizeW),
                             reinterpret_cast<void*>(calls.verQueryValueW)}) {
     EXPECT_TRUE(SamePath(ModulePath(ModuleOf(entry)), SystemPath(L"version.dll")))
         << ModulePath(ModuleOf(entry)).c_str();
