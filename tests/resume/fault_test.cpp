@@ -124,7 +124,7 @@ int clicksDuringLoading = 0;
 FARPROC ClickDuringLoadingResolver(const char* module, const char* name) {
   // Bound for the image paths of the process list, which loading takes first:
   // the clicks wait in the queue for the pumping while the rows are gathered.
-  if (std::string(name) == "QueryFullProcessImageNameA" && SuspendForm && clicksDuringLoading == 0) {
+  if (std::string(name) == "QueryFullProcessImageNameW" && SuspendForm && clicksDuringLoading == 0) {
     ++clicksDuringLoading;
     PostMessageA(SuspendForm->ButtonTerminate->Handle(), BM_CLICK, 0, 0);
     PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
