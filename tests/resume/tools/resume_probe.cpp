@@ -6,8 +6,8 @@
 //
 //   resume_probe wait-window OUT MS       "visible 1 topmost T left top right bottom desktop NAME" once shown
 //   resume_probe wait-gone OUT MS         "gone" once the window is hidden or destroyed
-//   resume_probe rows OUT                 column captions, then one line per row
-//   resume_probe edits OUT                "edit\tvisible|hidden\ttext" for each edit control (memo, suspect line)
+//   resume_probe rows OUT                 column captions, then one line per row (texts as UTF-8)
+//   resume_probe edits OUT                "edit\tvisible|hidden\ttext" (UTF-8) for each edit control (memo, suspect line)
 //   resume_probe item-rect OUT I          "rect L T R B": row I's first column on the screen
 //   resume_probe select OUT I [I ...]     selects exactly these rows ("none": clears)
 //   resume_probe click OUT CAPTION        BM_CLICK on the button with this caption
@@ -74,6 +74,7 @@
 
 #include "base/phase_marks.h"
 #include "base/process_reading.h"
+#include "base/utf8_text.h"
 
 namespace {
 
@@ -210,26 +211,28 @@ class TRemoteBuffer {
 };
 
 constexpr SIZE_T TextOffset = 512;
-constexpr int TextSize = 1024;
+constexpr int TextSize = 1024;  // characters
 
+// The list's texts are read wide and written as UTF-8, so a name outside the
+// code page reads as the window shows it.
 std::string RemoteItemText(HWND list, const TRemoteBuffer& buffer, int item, int subItem, int* image) {
-  LVITEMA lvi = {};
+  LVITEMW lvi = {};
   lvi.mask = LVIF_TEXT | (image ? LVIF_IMAGE : 0);
   lvi.iItem = item;
   lvi.iSubItem = subItem;
-  lvi.pszText = buffer.At(TextOffset);
+  lvi.pszText = reinterpret_cast<wchar_t*>(buffer.At(TextOffset));
   lvi.cchTextMax = TextSize;
-  const char empty = 0;
-  buffer.Write(TextOffset, &empty, 1);
+  const wchar_t empty = 0;
+  buffer.Write(TextOffset, &empty, sizeof empty);
   buffer.Write(0, &lvi, sizeof lvi);
-  SendMessageA(list, image ? LVM_GETITEMA : LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(buffer.At(0)));
-  char text[TextSize + 1] = {};
-  buffer.Read(TextOffset, text, TextSize);
+  SendMessageW(list, image ? LVM_GETITEMW : LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(buffer.At(0)));
+  wchar_t text[TextSize + 1] = {};
+  buffer.Read(TextOffset, text, TextSize * sizeof(wchar_t));
   if (image) {
     buffer.Read(0, &lvi, sizeof lvi);
     *image = lvi.iImage;
   }
-  return text;
+  return NarrowToUtf8(text);
 }
 
 HWND FormOrNull() { return FindTopWindow(FormTitlePrefix, false); }
@@ -242,21 +245,21 @@ HWND FormList() {
 int Rows() {
   HWND list = FormList();
   if (!list) return Emit("no list view"), 1;
-  TRemoteBuffer buffer(list, TextOffset + TextSize + 16);
+  TRemoteBuffer buffer(list, TextOffset + (TextSize + 1) * sizeof(wchar_t));
   if (!buffer.Valid()) return Emit("no access to the window's process"), 1;
   std::string header = "columns";
   int columns = 0;
   for (;; ++columns) {
-    LVCOLUMNA col = {};
+    LVCOLUMNW col = {};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    col.pszText = buffer.At(TextOffset);
+    col.pszText = reinterpret_cast<wchar_t*>(buffer.At(TextOffset));
     col.cchTextMax = TextSize;
     buffer.Write(0, &col, sizeof col);
-    if (!SendMessageA(list, LVM_GETCOLUMNA, columns, reinterpret_cast<LPARAM>(buffer.At(0)))) break;
-    char text[TextSize + 1] = {};
-    buffer.Read(TextOffset, text, TextSize);
+    if (!SendMessageW(list, LVM_GETCOLUMNW, columns, reinterpret_cast<LPARAM>(buffer.At(0)))) break;
+    wchar_t text[TextSize + 1] = {};
+    buffer.Read(TextOffset, text, TextSize * sizeof(wchar_t));
     buffer.Read(0, &col, sizeof col);
-    header += std::string("\t") + text + "/" + std::to_string(col.cx) +
+    header += "\t" + NarrowToUtf8(text) + "/" + std::to_string(col.cx) +
               ((col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? "/right" : "/left");
   }
   Emit(header);
@@ -296,11 +299,11 @@ BOOL CALLBACK EmitEdit(HWND window, LPARAM) {
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
   if (lstrcmpiA(className, WC_EDITA) != 0) return TRUE;
-  char text[4096] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  wchar_t text[4096] = {};
+  SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
   // Across desktops IsWindowVisible reads FALSE: the style tells.
   const bool visible = (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0;
-  Emit(std::string("edit\t") + (visible ? "visible" : "hidden") + "\t" + text);
+  Emit(std::string("edit\t") + (visible ? "visible" : "hidden") + "\t" + NarrowToUtf8(text));
   return TRUE;
 }
 
