@@ -3,17 +3,18 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
+#include "base/utf8_text.h"
 #include "columns.h"
 #include "ui/controls/list_view.h"
 
 std::string ItemText(TListView* list, int item, int column) {
-  char text[1024] = {};
-  LVITEMA lvi{};
+  wchar_t text[1024] = {};
+  LVITEMW lvi{};
   lvi.iSubItem = column;
   lvi.pszText = text;
-  lvi.cchTextMax = sizeof text;
-  SendMessageA(list->Handle(), LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lvi));
-  return text;
+  lvi.cchTextMax = static_cast<int>(std::size(text));
+  SendMessageW(list->Handle(), LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&lvi));
+  return NarrowToUtf8(text);
 }
 
 std::vector<std::string> Row(TListView* list, int item) {

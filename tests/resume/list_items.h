@@ -9,6 +9,7 @@
 
 class TListView;
 
+// The list's wide text of a cell, as UTF-8.
 std::string ItemText(TListView* list, int item, int column);
 // The texts of one row, one per column.
 std::vector<std::string> Row(TListView* list, int item);

@@ -256,6 +256,28 @@ TEST_F(SuspendedTableTest, AHeaderClickSortsTheNumericColumnsByValue) {
   EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"101", "103", "105", "102", "104"}));
 }
 
+// Names outside the code page reach the list whole: the store keeps them as
+// UTF-8 and the list shows them as UTF-16. Sorting stays byte-wise on UTF-8,
+// which is the order of the characters' numbers, with only A-Z folded.
+TEST_F(SuspendedTableTest, NamesOutsideTheCodePageShowWholeAndSortByCharacter) {
+  const std::string folder = "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xE6\x96\x87\\";  // Cyrillic, CJK
+  TFakeProcessSystem system({{201, folder + "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE.exe", 5},  // U+042F...
+                             {202, folder + "apple.exe", 4},
+                             {203, folder + "\xCE\xA9mega.exe", 3},  // U+03A9
+                             {204, folder + "Banana.exe", 2},
+                             {205, folder + "\xC3\xA1" "bc.exe", 1}});  // U+00E1
+  TSuspendForm* form = Create({201, 202, 203, 204, 205}, system);
+  ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+  TListView* list = form->ListViewSuspended;
+  const int item = ItemOfPid(list, 201);
+  ASSERT_NE(item, -1);
+  EXPECT_EQ(ItemText(list, item, FieldProcess), "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE.exe");
+  EXPECT_EQ(ItemText(list, item, FieldPath), folder + "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE.exe");
+  list->OnColumnClick(list, FieldProcess);
+  EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"202", "204", "205", "203", "201"}));
+  form->ButtonExit->PerformClick();
+}
+
 // Every given id ends accounted for at Exit, or the table says it is not; a
 // process under an id that was created after resume started is never touched.
 TEST_F(SuspendedTableTest, EveryGivenIdIsAccountedForAtExit) {
