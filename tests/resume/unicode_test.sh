@@ -27,6 +27,7 @@ echo "== hotkey"
 activate
 check "emergency window shown" emergency_window_up
 check "the table is complete" wait_until 30 table_complete
+check "the rows' details are filled in" wait_until 30 details_filled
 check "the victim stopped" still unicode
 rows >"$WORK/rows.txt"
 sed 's/^/  | /' "$WORK/rows.txt" | cut -c1-200
