@@ -260,25 +260,27 @@ TEST_F(SuspendFormTest, EndProcessAndExitWorkWhileTheDetailsAreStillComing) {
   EXPECT_EQ(Read(Guard), 0u);
 }
 
-TEST_F(SuspendFormTest, ResumeWakesTheSelectedProcessWithTenCallsAndDropsItsRow) {
+TEST_F(SuspendFormTest, ResumeUndoesOneSuspensionPerSelectedProcessAndDropsItsRows) {
   SetEntryResolver(CountingResolver);
   TVictim alpha("victim_alpha.exe"), beta("victim_beta.exe"), gamma("victim_gamma.exe");
   for (auto* victim : {&alpha, &beta, &gamma}) ASSERT_TRUE(victim->Suspend());
-  // Suspended three times: one Resume must still wake it.
-  ASSERT_TRUE(beta.Suspend());
-  ASSERT_TRUE(beta.Suspend());
+  // gamma was suspended once more by someone else before the sweep: one wake
+  // undoes the sweep's suspension only, and gamma stays as it was.
+  ASSERT_TRUE(gamma.Suspend());
   TSuspendForm* form = Create(PidList({alpha.Pid(), beta.Pid(), gamma.Pid()}));
   TListView* list = form->ListViewSuspended;
   list->SetSelected(ItemOfPid(list, beta.Pid()), true);
+  list->SetSelected(ItemOfPid(list, gamma.Pid()), true);
   form->ButtonResume->PerformClick();
 
-  EXPECT_EQ(resumeCalls, 10);
+  EXPECT_EQ(resumeCalls, 2);
   EXPECT_TRUE(beta.Beating());
-  EXPECT_FALSE(alpha.Beating(300));
   EXPECT_FALSE(gamma.Beating(300));
-  EXPECT_EQ(form->Table().RecordCount(), 2);
-  EXPECT_EQ(ItemCount(list), 2);
+  EXPECT_FALSE(alpha.Beating(300));
+  EXPECT_EQ(form->Table().RecordCount(), 1);
+  EXPECT_EQ(ItemCount(list), 1);
   EXPECT_EQ(ItemOfPid(list, beta.Pid()), -1);
+  EXPECT_EQ(ItemOfPid(list, gamma.Pid()), -1);
   EXPECT_NE(ItemOfPid(list, alpha.Pid()), -1);
   EXPECT_FALSE(form->Closed());
   EXPECT_TRUE(IsWindowEnabled(form->ButtonTerminate->Handle()));
@@ -379,7 +381,7 @@ TEST_F(SuspendFormTest, FirstActivationLocksDownAndExitRestoresHidesThenResumesT
   form->ButtonExit->PerformClick();
   EXPECT_TRUE(form->Closed());
   EXPECT_EQ(visibleAtFirstResume, 0);  // hidden before anything is resumed
-  EXPECT_EQ(resumeCalls, 20);
+  EXPECT_EQ(resumeCalls, 2);  // one per process the sweep suspended
   EXPECT_TRUE(alpha.Beating());
   EXPECT_TRUE(beta.Beating());
   EXPECT_EQ(form->Table().RecordCount(), 0);
