@@ -25,7 +25,11 @@ inline constexpr char kResumeWindowValue[] = "Handle";
 
 // ---- Named kernel objects and the private desktop.
 inline constexpr wchar_t kHostMutexNameW[] = L"QuellonMutex";
-inline constexpr char kResumeMutexName[] = "QuellonGuiMutex";
+#define QUELLON_RESUME_MUTEX "QuellonGuiMutex"
+// Held by the running resume (QL looks for it before it restores the shell).
+inline constexpr char kResumeMutexName[] = QUELLON_RESUME_MUTEX;
+inline constexpr wchar_t kResumeMutexNameW[] = L"" QUELLON_RESUME_MUTEX;
+#undef QUELLON_RESUME_MUTEX
 inline constexpr wchar_t kPrivateDesktopNameW[] = L"QuellonDesktop";
 
 // ---- The activation command line: "resume.exe /" followed by the items of the

@@ -11,6 +11,7 @@
 #include "ql/native_calls.h"
 #include "ql/privileges.h"
 #include "ql/resource.h"
+#include "ql/resume_recovery.h"
 #include "ql/session_end_watch.h"
 #include "ql/single_instance.h"
 #include "ql/switches.h"
@@ -58,6 +59,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   ScanSwitches(commandLine);
   UpdateRunEntry(AutoRun, AutorunCommand);
   EnableHostPrivileges();
+  // Before the window and the hotkey: a lockdown left by programs that ended
+  // with the emergency window up (or by a session that ended under them) would
+  // otherwise last until the next emergency.
+  RestoreLeftLockdown(::GetThreadDesktop(::GetCurrentThreadId()));
 
   HICON largeIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUELLON));
   LoadTrayIcon(instance);

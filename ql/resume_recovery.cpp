@@ -2,6 +2,7 @@
 
 #include "base/contract.h"
 #include "ql/desktop_start.h"
+#include "ql/handles.h"
 #include "ql/host_paths.h"
 #include "ql/host_settings.h"
 #include "ql/resume_watch_timing.h"
@@ -51,6 +52,19 @@ bool RunShellRestore(HDESK userDesktop) {
   // Bounded: a restore that hangs must not keep QL from coming back.
   ::WaitForSingleObject(restore.process.Get(), kShellRestoreWaitMs);
   return true;
+}
+
+bool ResumeRunning() {
+  HANDLE found = ::OpenMutexW(SYNCHRONIZE, FALSE, quellon::kResumeMutexNameW);
+  const DWORD error = ::GetLastError();
+  UniqueHandle mutex(found);
+  return mutex || error == ERROR_ACCESS_DENIED;
+}
+
+bool RestoreLeftLockdown(HDESK userDesktop) {
+  // A running resume keeps its own lockdown and restores it when it closes.
+  if (!ShellRestorePending() || ResumeRunning()) return false;
+  return RunShellRestore(userDesktop);
 }
 
 void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop, bool resumeGone) {

@@ -18,6 +18,16 @@ bool ShellRestorePending();
 // kShellRestoreWaitMs; returns false when it could not be started.
 bool RunShellRestore(HDESK userDesktop);
 
+// True while a resume runs: its mutex "QuellonGuiMutex" exists (one QL
+// cannot see, for lack of rights, counts as existing).
+bool ResumeRunning();
+
+// At QL's start, before the hotkey is armed: a lockdown that outlived the
+// programs (the guard reads 1 and no resume runs, so both ended while the
+// window was up, or the session ended under them) is put back through
+// "RESUME.EXE /restore". True when a restore was started.
+bool RestoreLeftLockdown(HDESK userDesktop);
+
 // Unless resume's exit code says it took care of everything: wakes the swept
 // processes that are still running (the guard's one wake: nothing when it woke
 // them already), then, once resume has gone (the restore needs its mutex),

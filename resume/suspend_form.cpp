@@ -131,6 +131,7 @@ void TSuspendForm::BindEvents() {
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+  OnEndSession = [this](TObject* sender, bool ending) { FormEndSession(sender, ending); };
   OnSystemColorsChange = [this](TObject*) {
     // The own scheme uses no system colour: only a change into or out of high
     // contrast, or new system colours while it is on, colours the window anew.
@@ -276,6 +277,18 @@ void TSuspendForm::FormClose(TObject*, TCloseAction& action) {
   phase_ = TWindowPhase::Closed;
 }
 
+void TSuspendForm::FormEndSession(TObject*, bool ending) {
+  if (!ending || phase_ == TWindowPhase::Closed) return;
+  // Windows gives a few seconds and may end resume as soon as this returns, in
+  // any phase (the table may be half built, the critical question up): the
+  // safe closing needs no window and no store, and waits for nobody.
+  phase_ = TWindowPhase::Closed;
+  safeClosing_->Run();
+  ShowWindow(Handle(), SW_HIDE);
+  // Should the process live on, nothing is left for the window to do.
+  Application->Terminate();
+}
+
 void TSuspendForm::FormDestroy(TObject*) {
   table_->SetIcons(nullptr);
   FileIcons.reset();
@@ -284,7 +297,8 @@ void TSuspendForm::FormDestroy(TObject*) {
 void TSuspendForm::ButtonTerminateClick(TObject*) {
   if (!AcceptsActions()) return;
   FaultAt("end-process-click");
-  if (!MayEndSelected()) return;
+  // The question's message loop may have seen the session end.
+  if (!MayEndSelected() || !AcceptsActions()) return;
   ActOnProcesses(false, true, true);
   if (!CloseWhenEmpty()) UpdateActionButtons();
 }

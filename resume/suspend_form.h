@@ -110,6 +110,9 @@ class TSuspendForm : public TForm {
   void FormActivate(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
   void FormDestroy(TObject* sender);
+  // The session ends: the given processes are woken and the shell is put back
+  // at once, and the window's run ends; a cancelled end changes nothing.
+  void FormEndSession(TObject* sender, bool ending);
   void ButtonTerminateClick(TObject* sender);
   void ButtonResumeClick(TObject* sender);
   void ButtonExitClick(TObject* sender);

@@ -2,8 +2,9 @@
 # RESUME.EXE killed while its window is up: QL wakes every process it listed
 # and runs "resume /restore", so the victims beat again and the policies and
 # the guard are back without any help. Only when QL is killed as well do the
-# policies stay on with the guard at 1: then "resume /restore" and the next
-# activation put the user's values back before anything is shown.
+# policies stay on with the guard at 1: then "resume /restore", or QL's next
+# start by itself, puts the user's values back; a QL started again while the
+# window is still up leaves the window's lockdown to it.
 # shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/resume_e2e.sh"
 
@@ -48,7 +49,7 @@ status=$(probe run 50000 "$(winpath "$APP/RESUME.EXE")" /RESTORE)
 check "ends by itself with the status done ($status)" test "$status" = "exit 0x514C5200"
 check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 
-echo "== both killed again, then the next activation"
+echo "== both killed again, then QL started alone"
 ql_start
 check "QL shows its window" ql_started
 activate
@@ -57,12 +58,26 @@ kill_both
 check "locked down and left so" test "$(shell_state)" = 111
 wake_desktop
 ql_start
+# No hotkey: QL's own start looks at the guard.
+check "QL puts the user's 0s back and the guard 0 by itself within 20 s" wait_until 20 shell_is 000
 check "QL shows its window" ql_started
 activate
 check "emergency window up" emergency_window_up
 check "the window goes on Exit" exit_window
-# Had the start not restored first, this lockdown would have saved the locked 1s.
 check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
 check "QL shows its window" wait_until 60 host_window_visible
+
+echo "== QL killed alone and started again while the window is up"
+activate
+check "emergency window up" emergency_window_up
+check "QL.exe killed" grep -qx 'terminated 1' <<<"$(probe terminate QL.exe)"
+await_exit 20 "$QL_PID"
+wake_desktop
+ql_start
+# QL looks at the guard before it shows its window.
+check "QL shows its window" ql_started
+check "the running window keeps its lockdown" test "$(shell_state)" = 111
+check "the window goes on Exit" exit_window
+check "the window's own close puts the shell back" test "$(shell_state)" = 000
 quit_host
 finish

@@ -33,7 +33,7 @@ check "the window goes" emergency_window_gone
 check "alpha beats again" wait_until 30 beating alpha
 check "beta beats again" wait_until 30 beating beta
 check "the policies are the user's 0s again and the guard 0" test "$(shell_state)" = 000
-check "resume has ended" wait_until 30 test "$(resume_count)" = 0
+check "resume has ended" wait_until 30 no_resume_runs
 check "resume switched the screen back to the user's desktop" grep -qx 'switch-to-user-desktop=note' \
   <<<"$(tr -d '\r' <"$WORK/faults.txt")"
 finish

@@ -23,6 +23,8 @@ restore_guard() { policy "$SETTINGS" NeedRestoreShellOptions; }
 # shell_state: DisableTaskMgr, NoLogoff and the guard as three digits
 # ("111" locked down; "000" the user's 0s back and nothing pending).
 shell_state() { echo "$(task_mgr_policy)$(logoff_policy)$(restore_guard)"; }
+# shell_is DIGITS: the shell state reads so now (for wait_until, which runs its command anew each time).
+shell_is() { test "$(shell_state)" = "$1"; }
 
 # start_victim TAG PROGRAM [busy]: a heartbeat victim; VICTIM_<TAG> is its launcher's
 # Linux pid (its exit status is the victim's exit code), WINPID_<TAG> its Windows pid.
@@ -46,6 +48,7 @@ resume_count() {
   timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
   tr -d '\r' <"$WORK/ps.txt" | grep -ci ' resume\.exe$'
 }
+no_resume_runs() { test "$(resume_count)" = 0; }
 # ql_started: QL's window is up; notes the user's desktop's explorer.exe.
 ql_started() {
   wait_until 60 host_window_visible || return 1

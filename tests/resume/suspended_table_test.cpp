@@ -512,6 +512,96 @@ TEST_F(SuspendedTableTest, TheRealQuestionIsOwnedTopmostAndEnterAnswersNo) {
   EXPECT_EQ(ItemCount(list), 2);
 }
 
+// The session ends (log-off, restart, shutdown) while the window is up, while
+// its rows are gathered or their details come in, or while the critical
+// question waits: the query is answered
+// with yes and changes nothing, nor does a cancelled end; the real end wakes
+// every given process the user did not end and puts the shell back before the
+// message returns (Windows may end resume right after), and the window acts on
+// nothing any more, not even on a Yes that comes afterwards.
+TEST_F(SuspendedTableTest, TheEndOfTheSessionWakesTheListAndPutsTheShellBackAtOnce) {
+  enum class TWhen { Shown, Loading, Filling, Asking };
+  struct Case {
+    const char* name;
+    TWhen when;
+    std::vector<std::uint32_t> woken, ended;
+  } cases[] = {
+      {"window shown, one row ended before", TWhen::Shown, {1, 2}, {3}},
+      {"rows still being gathered", TWhen::Loading, {1, 2, 3}, {}},
+      {"rows shown, their details still coming in", TWhen::Filling, {1, 2, 3}, {}},
+      {"critical question up, then answered Yes", TWhen::Asking, {1, 2}, {3}},
+  };
+  const auto endSession = [](BOOL ending) {
+    SendMessageA(SuspendForm->Handle(), WM_ENDSESSION, ending, ENDSESSION_LOGOFF);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(TaskMgrPolicy, 0);
+    Write(LogoffPolicy, std::nullopt);
+    TFakeProcessSystem system({{1, "C:\\w\\a.exe", 40}, {2, "C:\\w\\b.exe", 30}, {3, "C:\\w\\c.exe", 20}});
+    system.critical = {1};
+    // As Windows sends it from another thread: taken when the window next answers.
+    const auto endSessionLater = [] { PostMessageA(SuspendForm->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); };
+    if (c.when == TWhen::Loading)
+      system.onReadUsage = [&](std::uint32_t pid) {
+        if (pid == 2) endSessionLater();
+      };
+    if (c.when == TWhen::Filling)
+      system.onReadVersion = [&](const std::string&) {
+        if (system.versionsRead.size() == 1) endSessionLater();
+      };
+    TSuspendForm* form = Create({1, 2, 3}, system);
+    Application->ProcessMessages();
+    TListView* list = form->ListViewSuspended;
+    if (c.when == TWhen::Shown || c.when == TWhen::Asking) {
+      ASSERT_EQ(form->Phase(), TWindowPhase::Shown);
+      ASSERT_TRUE(form->LockedDown);
+      EXPECT_EQ(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+      endSession(FALSE);  // another program refused: the emergency goes on
+      EXPECT_EQ(form->Phase(), TWindowPhase::Shown);
+      EXPECT_EQ(Read(TaskMgrPolicy), 1u);
+      EXPECT_EQ(Read(Guard), 1u);
+      EXPECT_TRUE(system.resumed.empty());
+      list->SetSelected(ItemOfPid(list, 3), true);
+      form->ButtonTerminate->PerformClick();
+      ASSERT_EQ(ItemCount(list), 2);
+    }
+    if (c.when == TWhen::Shown) endSession(TRUE);
+    if (c.when == TWhen::Asking) {
+      form->AskToEndCritical = [&](HWND, const std::string&) {
+        endSession(TRUE);
+        return true;
+      };
+      list->ClearSelection();
+      list->SetSelected(ItemOfPid(list, 1), true);
+      form->ButtonTerminate->PerformClick();
+    }
+    EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_TRUE(Application->Terminated());
+    std::vector<std::uint32_t> woken = system.resumed;
+    std::sort(woken.begin(), woken.end());
+    EXPECT_EQ(woken, c.woken);
+    EXPECT_EQ(system.terminated, c.ended);
+    EXPECT_EQ(Read(TaskMgrPolicy), 0u);
+    EXPECT_EQ(Read(LogoffPolicy), 0u);
+    EXPECT_EQ(Read(Guard), 0u);
+
+    // Nothing acts afterwards.
+    const std::size_t wakes = system.resumed.size();
+    for (int i = 0; i < ItemCount(list); ++i) list->SetSelected(i, true);
+    form->AskToEndCritical = [](HWND, const std::string&) { return true; };
+    for (TButton* button : {form->ButtonTerminate, form->ButtonResume, form->ButtonExit}) button->PerformClick();
+    SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(system.resumed.size(), wakes);
+    EXPECT_EQ(system.terminated, c.ended);
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    form_->Free();
+    form_ = nullptr;
+    Application->ResetRun();
+  }
+}
+
 // The unit start-ups of resume, once for the whole test program.
 const auto* const unitsEnvironment = testing::AddGlobalTestEnvironment(new ResumeUnitsEnvironment);
 

@@ -175,6 +175,11 @@ LRESULT TCustomForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == WM_SYSCOLORCHANGE) EnumChildWindows(Handle(), &PassSysColorChange, 0);
       if (OnSystemColorsChange) OnSystemColorsChange(this);
       break;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (OnEndSession) OnEndSession(this, wParam != FALSE);
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus)) lastFocus_ = focus;

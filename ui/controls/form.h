@@ -18,6 +18,9 @@ enum TPosition { poDesigned, poScreenCenter };
 enum TCloseAction { caNone, caHide };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+// The session is ending (logging off, restarting, shutting down): `ending` is
+// false when the end was cancelled after all.
+using TEndSessionEvent = std::function<void(TObject* sender, bool ending)>;
 
 // The form resource's window settings.
 struct TFormArgs {
@@ -82,6 +85,10 @@ class TCustomForm : public TWinControl {
   TNotifyEvent OnSystemColorsChange;
   // The form and its controls have been laid out at a new DPI (Scale()).
   TNotifyEvent OnScaleChange;
+  // A form never holds the end of a session up (it answers the query with
+  // yes); this is told whether the session really ends. Once it has returned
+  // with `ending` true, Windows may end the process at any moment.
+  TEndSessionEvent OnEndSession;
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -55,6 +55,12 @@
 //                                         gives Linux only its low byte), or "running"
 //   resume_probe phases OUT               one line "<mark> <us>" per phase mark of the emergency window
 //                                         (microseconds from resume's start; -1 for a mark not passed)
+//   resume_probe end-resume-session OUT   as Windows does when the user logs off: WM_QUERYENDSESSION to
+//                                         every top-level window of the emergency window's process on
+//                                         "QuellonDesktop" (hidden ones too), "query <windows> yes <n>";
+//                                         when all said yes, WM_ENDSESSION (TRUE) to each, in the same
+//                                         order: "ended form <1|0>" (the emergency window answered within
+//                                         5 s; the others may be gone with their process by then)
 //   resume_probe process-tab OUT MS TITLE N  shows the second tab of that window's tab control (a task
 //                                         manager's process list) and waits for a list of N rows: "rows <n>"
 
@@ -504,6 +510,45 @@ int ShowProcessTab(DWORD timeout, const char* prefix, int minRows) {
   }
 }
 
+struct TProcessWindows {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM param) {
+  auto* windows = reinterpret_cast<TProcessWindows*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == windows->pid) windows->found.push_back(window);
+  return TRUE;
+}
+
+int EndResumeSession() {
+  HWND form = FormOrNull();
+  if (!form) return Emit("no window"), 1;
+  TProcessWindows windows{0, {}};
+  GetWindowThreadProcessId(form, &windows.pid);
+  EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), CollectProcessWindow,
+                     reinterpret_cast<LPARAM>(&windows));
+  int yes = 0;
+  for (HWND window : windows.found) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &result) &&
+        result)
+      ++yes;
+  }
+  Emit("query " + std::to_string(windows.found.size()) + " yes " + std::to_string(yes));
+  if (yes != static_cast<int>(windows.found.size())) return 1;
+  bool formAnswered = false;
+  for (HWND window : windows.found) {
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &result) != 0;
+    if (window == form) formAnswered = answered;
+  }
+  return Emit(std::string("ended form ") + (formAnswered ? "1" : "0")), 0;
+}
+
 int HotkeyTest() {
   // Alt+Tab can be taken only when nobody else (resume) holds it.
   if (RegisterHotKey(nullptr, 0x4242, MOD_ALT, VK_TAB)) {
@@ -865,6 +910,7 @@ int Run(int argc, char** argv) {
   if (command == "sizes") return Sizes();
   if (command == "hotkey") return HotkeyTest();
   if (command == "end-session" && argc >= 4) return EndSession(argv[3]);
+  if (command == "end-resume-session") return EndResumeSession();
   return Emit("unknown command"), 2;
 }
 
