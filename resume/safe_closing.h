@@ -2,7 +2,7 @@
 // The part of the closing steps that must happen however resume ends: every
 // given process woken, the shell policies back, the guard 0, the taskbar shown.
 // It keeps its own copy of what it needs (the given process ids, the ones ended
-// on purpose) and owns the hidden taskbar, so it works without the window or
+// or woken on purpose) and owns the hidden taskbar, so it works without the window or
 // the store. The start-up owns the one record of a run and hands it to the
 // window, which tells it what it ended and hides the taskbar through it.
 
@@ -22,16 +22,21 @@ class TSafeClosing {
   void Begin(const std::vector<std::int32_t>& pids, TProcessSystem& system);
   // End process succeeded for this id: it is not woken.
   void RememberEnded(std::uint32_t pid);
+  // The window woke this id: it is not woken a second time (a process that
+  // someone else had suspended as well stays so).
+  void RememberWoken(std::uint32_t pid);
   // The desktop's taskbar, hidden by the window while it is up.
   THiddenTaskbar& Taskbar() { return taskbar_; }
-  // Wakes every given id not ended (only a process created before resume
+  // Wakes every given id neither ended nor woken (only a process created before resume
   // started: an id reused since is left alone), restores the shell policies
   // (guard 0) and shows the taskbar again. Throws nothing.
   void Run() noexcept;
 
  private:
+  void Settle(std::uint32_t pid);
+
   std::vector<std::uint32_t> given_;
-  std::vector<std::uint32_t> ended_;
+  std::vector<std::uint32_t> settled_;  // ended or woken, one entry per row acted on
   TProcessSystem* system_ = nullptr;
   THiddenTaskbar taskbar_;
 };

@@ -243,6 +243,7 @@ bool TSuspendedTable::Act(TSuspendedEntry& entry, bool resumeProcess, bool termi
   if (!resumeProcess) return false;
   if (system_.Resume(process)) {
     entry.facts.state = StateRunning;
+    if (safeClosing_) safeClosing_->RememberWoken(entry.facts.processId);
   } else if (system_.HasEnded(process)) {
     entry.facts.state = StateTerminated;  // gone meanwhile: nothing of it is left suspended
   } else {

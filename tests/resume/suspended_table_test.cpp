@@ -514,11 +514,10 @@ TEST_F(SuspendedTableTest, TheRealQuestionIsOwnedTopmostAndEnterAnswersNo) {
 
 // The session ends (log-off, restart, shutdown) while the window is up, while
 // its rows are gathered or their details come in, or while the critical
-// question waits: the query is answered
-// with yes and changes nothing, nor does a cancelled end; the real end wakes
-// every given process the user did not end and puts the shell back before the
-// message returns (Windows may end resume right after), and the window acts on
-// nothing any more, not even on a Yes that comes afterwards.
+// question waits: the query is answered with yes and changes nothing, nor does
+// a cancelled end; the real end wakes every given process the user neither ended nor woke, once, and puts the
+// shell back before the message returns (Windows may end resume right after),
+// and the window acts on nothing any more, not even on a Yes that comes later.
 TEST_F(SuspendedTableTest, TheEndOfTheSessionWakesTheListAndPutsTheShellBackAtOnce) {
   enum class TWhen { Shown, Loading, Filling, Asking };
   struct Case {
@@ -526,7 +525,7 @@ TEST_F(SuspendedTableTest, TheEndOfTheSessionWakesTheListAndPutsTheShellBackAtOn
     TWhen when;
     std::vector<std::uint32_t> woken, ended;
   } cases[] = {
-      {"window shown, one row ended before", TWhen::Shown, {1, 2}, {3}},
+      {"window shown, one row ended and one woken before", TWhen::Shown, {1, 2}, {3}},
       {"rows still being gathered", TWhen::Loading, {1, 2, 3}, {}},
       {"rows shown, their details still coming in", TWhen::Filling, {1, 2, 3}, {}},
       {"critical question up, then answered Yes", TWhen::Asking, {1, 2}, {3}},
@@ -566,7 +565,13 @@ TEST_F(SuspendedTableTest, TheEndOfTheSessionWakesTheListAndPutsTheShellBackAtOn
       form->ButtonTerminate->PerformClick();
       ASSERT_EQ(ItemCount(list), 2);
     }
-    if (c.when == TWhen::Shown) endSession(TRUE);
+    if (c.when == TWhen::Shown) {
+      list->ClearSelection();
+      list->SetSelected(ItemOfPid(list, 2), true);
+      form->ButtonResume->PerformClick();  // woken once, never again
+      ASSERT_EQ(system.resumed, (std::vector<std::uint32_t>{2}));
+      endSession(TRUE);
+    }
     if (c.when == TWhen::Asking) {
       form->AskToEndCritical = [&](HWND, const std::string&) {
         endSession(TRUE);
