@@ -215,14 +215,20 @@ bool TSuspendedTable::FillNextDetails() {
   FaultAt("detail-read");
   const int record = NextRecordWithoutDetails();
   if (record < 0) return false;
+  const std::string path = entries_[static_cast<std::size_t>(record)].facts.details.path;
+  const TVersionStrings strings = VersionStringsOf(path);
+  // Read once per file by the cache; drawing a row only reads the index.
+  const int icon = icons_ ? icons_->IconForProcessPath(path) : -1;
+  // A reader that let a sent message through may have let an action change the
+  // rows meanwhile: then the next call fills the row again, from the caches.
+  if (record >= static_cast<int>(entries_.size())) return true;
   TSuspendedEntry& entry = entries_[static_cast<std::size_t>(record)];
+  if (entry.detailsRead || entry.facts.details.path != path) return true;
   TProcessDetails& details = entry.facts.details;
-  const TVersionStrings& strings = VersionStringsOf(details.path);
   details.product = strings.product;
   details.company = strings.company;
   details.description = strings.description;
-  // Read once per file by the cache; drawing a row only reads the index.
-  entry.iconIndex = icons_ ? icons_->IconForProcessPath(details.path) : -1;
+  entry.iconIndex = icon;
   entry.detailsRead = true;
   // The same record gets its texts: the sort and the selection are untouched.
   data_->PutRecord(record, FieldList(BuildSuspendedRecord(entry.facts, entry.suspectRank)));
