@@ -44,6 +44,19 @@ inline constexpr char kShareSeparator = ':';
 inline constexpr int kShareScale = 10000;  // a share of kShareScale is every processor, all the time
 inline constexpr char kRestoreSwitch[] = "/restore";
 
+// ---- The list handed over later: "resume.exe /-" starts resume before the
+// sweep, and QL writes the list into an anonymous pipe whose read end is
+// resume's standard input (the one handle resume inherits). The pipe carries
+// the very text of the command line's list argument ("/1234:9700;5678:0", or
+// "/" for none), then kListEnd; a pipe that ends before kListEnd carried no list.
+#define QUELLON_LIST_FOLLOWS "/-"
+inline constexpr char kListFollowsArgument[] = QUELLON_LIST_FOLLOWS;
+inline constexpr wchar_t kListFollowsArgumentW[] = L"" QUELLON_LIST_FOLLOWS;
+#undef QUELLON_LIST_FOLLOWS
+inline constexpr char kListEnd = '\n';
+// The longest list a pipe carries, kListEnd included: as long as a command line.
+inline constexpr unsigned kLongestHandedList = 32767;
+
 // ---- resume's exit status, read by QL. 0 and the small numbers are what an
 // outside end (TerminateProcess, a crash handler, a killed process) is likely to
 // leave, so none of them means anything here: every status resume writes on
@@ -60,6 +73,8 @@ enum TResumeExitStatus : unsigned long {
   ResumeFault = 0x514C5203,
   // Some given processes could not be woken, or could not be found to be woken.
   ResumeProcessesLeft = 0x514C5204,
+  // Started with kListFollowsArgument, it got no whole list; it touched no process.
+  ResumeNoList = 0x514C5205,
 };
 
 // QL's own value for "resume could not be started"; no status of resume uses it.

@@ -92,13 +92,15 @@ void SweepSampled(const CpuSample& sample, SweepRules& rules, ActivationCommandL
   });
 }
 
-void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept) {
+void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept, DWORD resumeProcessId) {
   // The sample reads every process, of every session: a share is a share of
   // the whole machine.
   CpuSample sample;
   const bool sampled = sample.Take();
   SystemFolderPlaces places;
-  SweepRules rules(CurrentSweepOwner(), places);
+  SweepOwner owner = CurrentSweepOwner();
+  owner.resumeProcessId = resumeProcessId;
+  SweepRules rules(owner, places);
   if (sampled) {
     SweepSampled(sample, rules, commandLine, swept);
   } else {

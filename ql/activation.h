@@ -35,7 +35,9 @@ void SweepSnapshot(SweepRules& rules, ActivationCommandLine& commandLine, SweptP
 
 // The sweep of the hotkey: takes a CpuSample (kCpuSampleMs) and sweeps it with
 // SweepSampled under the rules of this process (CurrentSweepOwner,
-// SystemFolderPlaces); when the sample fails, SweepSnapshot sweeps all the same.
-void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept);
+// SystemFolderPlaces), sparing the resume already started for this activation
+// (resumeProcessId, 0 for none); when the sample fails, SweepSnapshot sweeps
+// all the same.
+void SuspendSweep(ActivationCommandLine& commandLine, SweptProcesses& swept, DWORD resumeProcessId = 0);
 
 }  // namespace ql

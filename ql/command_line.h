@@ -15,6 +15,8 @@ namespace ql {
 
 // The text of a command line with no process listed.
 inline constexpr wchar_t kCommandLinePrefix[] = L"resume.exe /";
+// Where the list argument starts: at the "/" of the prefix.
+inline constexpr std::size_t kListOffset = sizeof(kCommandLinePrefix) / sizeof(wchar_t) - 2;
 // CreateProcessW takes at most this many characters, terminating null included.
 inline constexpr std::size_t kCreateProcessLimit = 32767;
 
@@ -43,6 +45,9 @@ class ActivationCommandLine {
   wchar_t* Text() { return InFixedBuffer() ? fixed_ : large_.Data(); }
   const wchar_t* Text() const { return InFixedBuffer() ? fixed_ : large_.begin(); }
   std::size_t Length() const { return length_; }
+  // The list argument alone ("/1234:9700;5678:0"), as the pipe carries it.
+  const wchar_t* ListText() const { return Text() + kListOffset; }
+  std::size_t ListLength() const { return length_ - kListOffset; }
   // True while the text is still in the first, MAX_PATH buffer.
   bool InFixedBuffer() const { return large_.Capacity() == 0; }
   const HeapArray<DWORD>& ListedProcesses() const { return listed_; }

@@ -21,4 +21,12 @@ struct StartedProcess {
 bool StartOnDesktop(const wchar_t* application, wchar_t* commandLine, const wchar_t* desktopName,
                     StartedProcess& started);
 
+// StartOnDesktop with `input` as the child's standard input, the one handle it
+// inherits: by a handle list where Windows has one (Vista and later), and
+// before that by being the only inheritable handle QL holds (QL's own
+// standard handles are made uninheritable first). `input` is inheritable only
+// during the start. False when the process could not be created.
+bool StartOnDesktopWithInput(const wchar_t* application, wchar_t* commandLine, const wchar_t* desktopName,
+                             HANDLE input, StartedProcess& started);
+
 }  // namespace ql

@@ -40,6 +40,7 @@ bool SweepRules::OutsideOwnSession(const SweepCandidate& candidate) const {
 bool SweepRules::Spares(const SweepCandidate& candidate) {
   if (candidate.processId <= 4) return true;
   if (candidate.processId == owner_.processId) return true;
+  if (owner_.resumeProcessId != 0 && candidate.processId == owner_.resumeProcessId) return true;
   if (OutsideOwnSession(candidate)) return true;
   const std::size_t index = RuleIndexOf(candidate.lowerName);
   if (index == kSweepNameRuleCount) return false;

@@ -72,6 +72,9 @@ struct SweepOwner {
   // False before Vista: there the first user shares session 0 with the
   // services, and the sweep does not go by sessions.
   bool sessionsApart = true;
+  // The resume QL started for this activation before the sweep (0: none yet).
+  // QL holds its handle, so no other process can take the id meanwhile.
+  DWORD resumeProcessId = 0;
 };
 
 // This process as the rule needs it: its id, its session (ProcessIdToSessionId)
@@ -94,7 +97,7 @@ class SweepRules {
   SweepRules(const SweepRules&) = delete;
   SweepRules& operator=(const SweepRules&) = delete;
 
-  // True when the sweep leaves the process alone: ids up to 4, QL itself, a
+  // True when the sweep leaves the process alone: ids up to 4, QL itself and its resume, a
   // process of another session or of session 0 (or of one that cannot be
   // read) where sessions count, and an image in the system folder (or of an unreadable path) whose
   // name a rule spares. The image's place is asked only for a name of the table.

@@ -1,6 +1,7 @@
 #include "resume/command_line.h"
 
 #include "base/ascii_text.h"
+#include "base/contract.h"
 
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -37,4 +38,8 @@ bool HasRestoreSwitch(const std::vector<std::string>& arguments) {
   for (const auto& argument : arguments)
     if (LowerAscii(argument) == "/restore") return true;
   return false;
+}
+
+bool ListFollows(const std::vector<std::string>& arguments) {
+  return ArgumentAt(arguments, 1) == quellon::kListFollowsArgument;
 }

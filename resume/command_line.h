@@ -15,3 +15,7 @@ std::string ArgumentAt(const std::vector<std::string>& arguments, std::size_t in
 
 // True when one argument, ASCII-lowered, equals "/restore" as a whole.
 bool HasRestoreSwitch(const std::vector<std::string>& arguments);
+
+// True when argument 1 is "/-" as a whole: the list comes through the pipe
+// of resume's standard input (resume/handed_list.h).
+bool ListFollows(const std::vector<std::string>& arguments);

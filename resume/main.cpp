@@ -14,7 +14,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearchToSystemFolder();
   try {
     TResumeUnits units;
-    return static_cast<int>(RunResume(GetCommandLineA()));
+    return static_cast<int>(RunResume(GetCommandLineA(), GetStdHandle(STD_INPUT_HANDLE)));
   } catch (...) {
     // A fault outside the window's run (the unit start-ups, the command line),
     // before any process was acted on: the status tells QL to wake its list.

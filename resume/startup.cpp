@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "base/process_identity.h"
 #include "base/unique_handle.h"
 #include "resume/command_line.h"
+#include "resume/handed_list.h"
 #include "resume/pid_list.h"
 #include "resume/process_system.h"
 #include "resume/safe_closing.h"
@@ -39,6 +43,7 @@ namespace {
 
 using quellon::ResumeDone;
 using quellon::ResumeFault;
+using quellon::ResumeNoList;
 using quellon::ResumeNoWindow;
 using quellon::ResumeProcessesLeft;
 using quellon::ResumeSecondInstance;
@@ -49,10 +54,10 @@ using quellon::TResumeExitStatus;
 // message loop only while the window is shown. The form goes at the end of the
 // run, as it would with the application object. Faults of handlers come out of
 // here as exceptions (the application raises them again in its loops).
-TResumeExitStatus RunEmergencyWindow(const std::vector<TActivationItem>& items, TSafeClosing& safeClosing) {
+TResumeExitStatus RunEmergencyWindow(const TAwaitedItems& awaitItems, TSafeClosing& safeClosing) {
   Application->ResetRun();
   Application->SetTitle("Quellon Emergency Task Manager");
-  TSuspendForm* form = Application->CreateForm<TSuspendForm>(items, &safeClosing);
+  TSuspendForm* form = Application->CreateForm<TSuspendForm>(awaitItems, Win32ProcessSystem(), &safeClosing);
   if (form->Phase() == TWindowPhase::Shown) Application->Run();
   Application->RaisePendingFault();  // one caught after the last pass of a loop
   // The loop can also end by a quit message of someone else: the list is still resume's to wake.
@@ -79,12 +84,47 @@ TResumeExitStatus CloseAfterFault(TResumeExitStatus status, TSafeClosing& safeCl
   return status;
 }
 
+// The list did not come whole through the pipe; nothing was acted on.
+struct ENoHandedList {};
+
+// The moment the list came: every process QL listed was created before it.
+std::uint64_t Now() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return FileTimeValue(now);
+}
+
+// The list of the command line, or (after "/-") the one QL writes into the
+// pipe once the window and its controls are made. The ids are kept apart from
+// the window and its store, so the safe closing can wake them whatever state
+// a fault leaves those in.
+TAwaitedItems ListOf(const std::vector<std::string>& arguments, HANDLE listInput, TSafeClosing& safeClosing) {
+  if (!ListFollows(arguments)) {
+    std::vector<TActivationItem> items = ParseProcessList(ArgumentAt(arguments, 1));
+    safeClosing.Begin(IdsOf(items), Win32ProcessSystem());
+    return [items] { return items; };
+  }
+  return [listInput, &safeClosing] {
+    const std::optional<std::string> list = ReadHandedList(listInput);
+    if (!list) throw ENoHandedList();
+    SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS);
+    // A process created after resume started may still be QL's (it sampled
+    // after starting resume); one created after the list came is not.
+    Win32ProcessSystem().SetStartedAt(Now());
+    std::vector<TActivationItem> items = ParseProcessList(*list);
+    safeClosing.Begin(IdsOf(items), Win32ProcessSystem());
+    return items;
+  };
+}
+
 }  // namespace
 
-TResumeExitStatus RunResume(const std::string& commandLine) {
-  SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS);
-  OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath);
+TResumeExitStatus RunResume(const std::string& commandLine, HANDLE listInput) {
   const auto arguments = SplitCommandLine(commandLine);
+  // Started before QL's sample, resume leaves the processors to the processes
+  // QL measures: it takes real-time priority once its list has come.
+  if (!ListFollows(arguments)) SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS);
+  OpenSettings(HKEY_CURRENT_USER, quellon::kSettingsKeyPath);
   if (HasRestoreSwitch(arguments)) {
     RestoreShellPolicies();
     CloseSettings();
@@ -100,14 +140,13 @@ TResumeExitStatus RunResume(const std::string& commandLine) {
   // Taken now: by the close, the starter's id may name another process.
   TScreenReturn screenReturn;
   screenReturn.WatchStarter();
-  // The ids are kept apart from the window and its store, so the safe closing
-  // can wake them whatever state a fault leaves those in.
-  const std::vector<TActivationItem> items = ParseProcessList(ArgumentAt(arguments, 1));
   TSafeClosing safeClosing;
-  safeClosing.Begin(IdsOf(items), Win32ProcessSystem());
   TResumeExitStatus status = ResumeDone;
   try {
-    status = RunEmergencyWindow(items, safeClosing);
+    status = RunEmergencyWindow(ListOf(arguments, listInput, safeClosing), safeClosing);
+  } catch (const ENoHandedList&) {
+    // Nothing to wake and nothing locked down: QL still holds its list.
+    status = ResumeNoList;
   } catch (const EWindowCreationError&) {
     status = CloseAfterFault(ResumeNoWindow, safeClosing);
   } catch (...) {

@@ -3,6 +3,8 @@
 // priority, the settings key, "/restore", the crash guard of the shell
 // policies, the single-instance mutex and the run of the emergency window.
 
+#include <windows.h>
+
 #include <string>
 
 #include "base/contract.h"
@@ -19,6 +21,8 @@ class TResumeUnits {
 };
 
 // The program body over a command line ("resume.exe /1;2;3", or one holding
-// "/restore"); returns the process's exit status. No exception leaves it: a
-// fault ends in the safe closing and ResumeFault.
-quellon::TResumeExitStatus RunResume(const std::string& commandLine);
+// "/restore"); returns the process's exit status. With "resume.exe /-" the
+// list is read from the pipe `listInput` once the window is made (ResumeNoList
+// when none comes whole). No exception leaves it: a fault ends in the safe
+// closing and ResumeFault.
+quellon::TResumeExitStatus RunResume(const std::string& commandLine, HANDLE listInput = nullptr);

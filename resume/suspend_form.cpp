@@ -93,15 +93,20 @@ std::string VersionLine() {
 
 TSuspendForm::TSuspendForm(TComponent* owner, std::vector<TActivationItem> items, TProcessSystem& system,
                            TSafeClosing* safeClosing)
+    : TSuspendForm(owner, [&items] { return std::move(items); }, system, safeClosing) {}
+
+TSuspendForm::TSuspendForm(TComponent* owner, const TAwaitedItems& awaitItems, TProcessSystem& system,
+                           TSafeClosing* safeClosing)
     : TForm(owner, SuspendFormArgs()), safeClosing_(safeClosing) {
   SuspendForm = this;
   try {
+    CreateControls();
+    std::vector<TActivationItem> items = awaitItems();
     if (!safeClosing_) {
       ownSafeClosing_ = std::make_unique<TSafeClosing>();
       ownSafeClosing_->Begin(IdsOf(items), system);
       safeClosing_ = ownSafeClosing_.get();
     }
-    CreateControls();
     table_ =
         std::make_unique<TSuspendedTable>(this, ListViewSuspended, std::move(items), system, safeClosing_);
     BindEvents();

@@ -8,6 +8,7 @@
 // window keeps the layout, the events and its phase (TWindowPhase).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ extern const char* const IdsMissingText;
 // Where the window is in its one run. Actions (End process, Resume, Exit and
 // any other close request) are taken only while it is shown; a click that
 // waits in the queue while the table loads or the window closes does nothing.
+// Gives the items of a list that comes after the window was made.
+using TAwaitedItems = std::function<std::vector<TActivationItem>()>;
+
 enum class TWindowPhase {
   Loading,  // being made and its rows gathered
   Shown,    // the rows are shown (their details may still come); the window acts on clicks
@@ -66,6 +70,11 @@ class TSuspendForm : public TForm {
   TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TProcessSystem& system,
                TSafeClosing* safeClosing = nullptr);
   TSuspendForm(TComponent* owner, const std::vector<std::int32_t>& pids, TSafeClosing* safeClosing = nullptr);
+  // The list comes later: the window and its controls are made (not shown)
+  // first, then `awaitItems` is asked for the items. What it throws leaves the
+  // construction; no table is made.
+  TSuspendForm(TComponent* owner, const TAwaitedItems& awaitItems, TProcessSystem& system,
+               TSafeClosing* safeClosing);
   ~TSuspendForm() override;
   QUELLON_CLASS_INFO(TSuspendForm, TForm)
 

@@ -24,11 +24,10 @@ take_snapshot() {
 }
 windows_pid() { awk -F'|' -v image="$1.exe" '$2 == image { print $1 }' "$WORK/snapshot.txt"; }
 
-# read_items RUN: the items of the command line the probe got at its RUN-th
-# start, one "<pid> <share or ->" line each, in $WORK/items-RUN.txt.
+# read_items RUN: the items of the list the probe got at its RUN-th start, one "<pid> <share or ->" line each, in $WORK/items-RUN.txt.
 read_items() {
   local line
-  line=$(sed -n 's/^command_line=//p' "$PROBE_OUT" | sed -n "$1p" | tr -d '\r')
+  line=$(handed_lines | sed -n "$1p")
   echo "  command line $1: ${line:0:100}..."
   [ "${line:0:12}" = "resume.exe /" ] || return 1
   tr ';' '\n' <<<"${line:12}" | awk -F: '{ print $1, (NF > 1 ? $2 : "-") }' >"$WORK/items-$1.txt"
@@ -58,7 +57,7 @@ check "every victim has a process id (${PID[*]})" test "$(echo "${PID[@]}" | wc 
 echo "== the late one spins, the hotkey"
 touch "$SPIN_TRIGGER"
 check "the late one spins" wait_until 30 in_state late spinning
-check "probe started as resume" press_until ctrl+alt+super+Home probe_started 1
+check "probe started as resume, its list handed over" press_until ctrl+alt+super+Home probe_listed 1
 check "the command line is read" read_items 1
 check "every item carries a share" awk '$2 == "-" { bad = 1 } END { exit bad }' "$WORK/items-1.txt"
 late_share=$(share_of 1 "${PID[late]}")
@@ -88,7 +87,7 @@ cp "$BIN/ql_faulty.exe" "$APP/QL.exe"
 QUELLON_FAULT=process-query=fail QUELLON_FAULT_LOG=$(winpath "$WORK/faults.txt") ql_start
 check "window shown" wait_until 60 host_window_visible
 take_snapshot
-check "probe started again" press_until ctrl+alt+super+Home probe_started 2
+check "probe started again, its list handed over" press_until ctrl+alt+super+Home probe_listed 2
 check "the command line is read" read_items 2
 check "the query failed on purpose" grep -q '^process-query=fail' "$WORK/faults.txt"
 check "a plain list: no item carries a share" awk '$2 != "-" { bad = 1 } END { exit bad }' "$WORK/items-2.txt"

@@ -22,9 +22,10 @@
 #   ended_victim    a stand-in that ends one listed victim (as End process does),
 #                   suspends a process nobody listed and exits with ResumeFault: QL
 #                   wakes the other victim through its handle and touches nothing else
-#   desktop_held, start_held, switch_held
-#                   ql_faulty.exe with the private desktop's creation, the start
-#                   of resume or the switch blocking until the test lets it go
+#   hand_held, start_held, switch_held
+#                   ql_faulty.exe with the list's hand-over to resume, the start of
+#                   resume with the list (the pipe could not be made) or the switch
+#                   blocking until the test lets it go
 #                   (on Windows: a call that waits for something the sweep froze):
 #                   the sweep's guard wakes every victim within its 15 s and 5 s
 #                   more and gives the screen back; QL answers again once the
@@ -43,13 +44,27 @@
 #                   processor without a window: QL, waiting in the real-time class
 #                   at time-critical priority, still ends it after the guard's 15 s
 #
+# The list handed to a resume started before the sweep ("resume.exe /-"):
+#   pipe_fails      ql_faulty.exe cannot make the pipe: resume (the probe) starts
+#                   once, after the sweep, with the list on its command line
+#   pipe_breaks     ql_faulty.exe's write into the pipe fails: the early resume
+#                   ends with ResumeNoList, and a resume started with the list on
+#                   its command line shows the victims
+#   list_refused    resume_faulty.exe fails to read the list: it ends with
+#                   ResumeNoList, showing nothing, and QL wakes the list
+#   killed_unread   resume_faulty.exe waits for good where it reads the list and
+#                   is killed there: QL wakes the list
+#   no_handle_list  ql_faulty.exe as on Windows before Vista, without a handle
+#                   list: the list still reaches resume
+#
 # Arguments after the harness and program folders: the cases to run (every
 # case when none are named).
 # shellcheck disable=SC1091,SC2154  # VICTIM_* and WINPID_* are set by start_victim
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
 [ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held
-  ended_victim spinning desktop_held start_held switch_held beep_held resume_stuck suspended_before session_ends)
+  ended_victim spinning hand_held start_held switch_held beep_held resume_stuck suspended_before session_ends
+  pipe_fails pipe_breaks list_refused killed_unread no_handle_list)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -332,11 +347,12 @@ case_spinning() {
 
 # --- a road that blocks after the sweep ------------------------------------
 
-# held_road POINT: QL's road blocks at POINT until $WORK/fault-release exists.
+# held_road POINT [PLAN]: QL's road blocks at POINT until $WORK/fault-release
+# exists (with the faults of PLAN besides).
 held_road() {
   export QUELLON_FAULT_RELEASE
   QUELLON_FAULT_RELEASE=$(winpath "$WORK/fault-release")
-  faulty_host "$1=hold,switch-back=note"
+  faulty_host "${2:+$2,}$1=hold,switch-back=note"
 }
 host_busy() { ! host_idle; }
 case_held() {
@@ -345,7 +361,7 @@ case_held() {
   start_victim gamma victim_alpha.exe
   check "gamma suspended by another tool before the hotkey" \
     grep -qx 'suspended 1' <<<"$(probe ntsuspend-pid "$WINPID_gamma")"
-  held_road "$point"
+  held_road "$point" "${2:-}"
   check "QL shows its window" ql_started
   press_hotkey
   local swept_at=$SECONDS
@@ -361,8 +377,11 @@ case_held() {
   check "the road woke nothing a second time: gamma stays suspended" still gamma
   next_activation
 }
-case_desktop_held() { case_held create-desktop; }
-case_start_held() { case_held start-resume; }
+# The desktop and resume's first start come before the sweep; after it come the
+# hand-over of the list, the start with the list on the command line where the
+# pipe could not be made, and the switch.
+case_hand_held() { case_held list-write; }
+case_start_held() { case_held start-resume list-pipe=fail; }
 case_switch_held() { case_held switch-desktop; }
 
 # The beep never returns (the audio stack waits for something frozen): the road
@@ -448,6 +467,99 @@ case_session_ends() {
   check "beta beats again" beating beta
   check "the window goes on Exit" exit_window
   check "QL shows its window" wait_until 60 host_window_visible
+}
+
+# --- the list handed over through the pipe ----------------------------------
+
+# faulty_resume FAULT: resume_faulty.exe as RESUME.EXE with that fault planned
+# (QL passes its environment on); before ql_start.
+faulty_resume() {
+  cp "$BIN/resume_faulty.exe" "$APP/RESUME.EXE"
+  fault_plan "$1"
+}
+# rows_of_victims: the emergency window lists alpha and beta.
+rows_of_victims() { test -n "$(row_of "$WINPID_alpha")" -a -n "$(row_of "$WINPID_beta")"; }
+
+case_pipe_fails() {
+  begin_case pipe_fails
+  stand_in silent
+  export QUELLON_PROBE_RESUME=1
+  unset QUELLON_PROBE_RELEASE  # the probe wakes its list and ends at once
+  faulty_host list-pipe=fail
+  check "QL shows its window" ql_started
+  check "the pipe could not be made" press_until ctrl+alt+super+Home fault_logged list-pipe=fail
+  check "the probe ended" wait_until 30 probe_ended 1
+  local line
+  line=$(tr -d '\r' <"$PROBE_OUT" | sed -n 's/^command_line=//p')
+  echo "  note  command line: ${line:0:60}..."
+  check "resume started once" test "$(probe_runs)" = 1
+  check "after the sweep, with the list on its command line" \
+    grep -Eq "^resume\.exe /([0-9:;]+;)?$WINPID_alpha(:[0-9]+)?(;|$)" <<<"$line"
+  check "  beta listed too" grep -Eq "[/;]$WINPID_beta(:[0-9]+)?(;|$)" <<<"$line"
+  check "  no list came through a pipe" test -z "$(grep '^list=' "$PROBE_OUT")"
+  recovered
+}
+
+case_pipe_breaks() {
+  begin_case pipe_breaks
+  real_resume
+  check "a probe the sweep spares watches for RESUME.EXE" watch_resume_exit spared
+  faulty_host list-write=fail
+  check "QL shows its window" ql_started
+  activate
+  check "the write into the pipe failed" wait_until 10 fault_logged list-write=fail
+  # Under Wine it may still wait for rpcss.exe in its first window when the
+  # pipe breaks; QL then ends it after a second (1460).
+  no_list_or_ended() { resume_ended_with 0x514C5205 || resume_ended_with 0x000005B4; }
+  check "the early resume ended with ResumeNoList, or was ended by QL" wait_until 30 no_list_or_ended
+  echo "  note  the early resume's exit code: $(resume_exit_code)"
+  check "a resume with the list on its command line shows the window" emergency_window_up
+  check "  and lists alpha and beta" wait_until 30 rows_of_victims
+  check "the window goes on Exit" exit_window
+  recovered
+}
+
+case_list_refused() {
+  begin_case list_refused
+  faulty_resume list-read=fail
+  check "a probe the sweep spares watches for RESUME.EXE" watch_resume_exit spared
+  ql_start
+  check "QL shows its window" ql_started
+  # Under Wine its window, made before the list is read, waits for rpcss.exe
+  # and the desktop's explorer.exe, which activate wakes once the sweep has run.
+  activate
+  check "resume could not read its list" wait_until 30 fault_logged list-read=fail
+  check "it ended with ResumeNoList" wait_until 30 resume_ended_with 0x514C5205
+  check "it never locked the shell down" test "$(restore_guard)" != 1
+  recovered
+  real_resume
+  next_activation
+}
+
+case_killed_unread() {
+  begin_case killed_unread
+  faulty_resume list-read=hang
+  ql_start
+  check "QL shows its window" ql_started
+  activate
+  check "resume waits where it reads its list" wait_until 30 fault_logged list-read=hang
+  check "RESUME.EXE killed" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  recovered
+  real_resume
+  next_activation
+}
+
+case_no_handle_list() {
+  begin_case no_handle_list
+  real_resume
+  faulty_host handle-list=fail
+  check "QL shows its window" ql_started
+  activate
+  check "resume started without a handle list" wait_until 10 fault_logged handle-list=fail
+  check "emergency window up" emergency_window_up
+  check "  and lists alpha and beta" wait_until 30 rows_of_victims
+  check "the window goes on Exit" exit_window
+  recovered
 }
 
 for c in "${CASES[@]}"; do

@@ -56,7 +56,7 @@ rm -f "$PROBE_RELEASE"
 post_hotkey() { wintool post "#$hwnd" 0x312 46148 0x240b; }
 check "first press posted" post_hotkey
 runs=$((runs + 1))
-check "the first press starts resume" wait_until 30 probe_started "$runs"
+check "the first press starts resume and hands it the list" wait_until 30 probe_listed "$runs"
 check "second press posted during the activation" post_hotkey
 release_probe
 check "resume ended" wait_until 30 probe_ended "$runs"

@@ -150,7 +150,19 @@ count_lines() {
 probe_runs() { count_lines start; }
 probe_ended() { [ "$(count_lines end)" -ge "$1" ]; }
 probe_started() { [ "$(probe_runs)" -ge "$1" ]; }
+# probe_listed N: the probe has had its list N times. It starts before the
+# sweep, and its list comes through its pipe once the sweep is over.
+probe_listed() { [ "$(grep -c '^list=' "$PROBE_OUT" 2>/dev/null)" -ge "$1" ] 2>/dev/null; }
 release_probe() { touch "$PROBE_RELEASE"; }
+# handed_lines: the list of each start of the probe as a command line: the one
+# it was started with, or for "resume.exe /-" "resume.exe " and the list that
+# came through its pipe.
+handed_lines() {
+  tr -d '\r' 2>/dev/null <"$PROBE_OUT" | awk '
+    /^command_line=/ { if (started) print line; started = 1; line = substr($0, 14); next }
+    /^list=/ { line = "resume.exe " substr($0, 6) }
+    END { if (started) print line }'
+}
 
 # quit_host: the Exit button's command; EXIT_CODE is QL's exit code.
 quit_host() {

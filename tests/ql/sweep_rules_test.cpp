@@ -114,6 +114,20 @@ TEST(SweepNameRules, TheTableHoldsEachNameOnceLoweredWithTheNewSystemNames) {
   EXPECT_EQ(seen[L"taskmgr.exe"], NameRule::kSparedOncePerSweep);
 }
 
+// The resume started before the sweep is QL's own, of any name; without one
+// (id 0) no process is spared for it.
+TEST(SweepRules, SparesTheResumeStartedForTheActivation) {
+  ql::SweepOwner owner = Owner();
+  owner.resumeProcessId = 2000;
+  ExpectSweep(owner, {
+                         {2000, kOwnSession, L"resume.exe", ImagePlace::kElsewhere, true},
+                         {2001, kOwnSession, L"resume.exe", ImagePlace::kElsewhere, false},
+                     });
+  ExpectSweep(Owner(), {
+                           {2000, kOwnSession, L"resume.exe", ImagePlace::kElsewhere, false},
+                       });
+}
+
 TEST(SweepRules, TakesOnlyTheOwnSession) {
   ExpectSweep(Owner(), {
                            {0, 0, L"[system process]", ImagePlace::kElsewhere, true},

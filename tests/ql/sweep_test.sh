@@ -100,10 +100,10 @@ not_listed() { [ -n "$(winpid "$1")" ] && ! listed "$1"; }
 check "the sweep's name table read" test -n "$(sweep_rules)"
 
 echo "== sweep"
-check "probe started as resume" press_until ctrl+alt+super+Home probe_started 1
+check "probe started as resume, its list handed over" press_until ctrl+alt+super+Home probe_listed 1
 counters >"$WORK/swept.txt"
 still_over 3
-command_line=$(sed -n 's/^command_line=//p' "$PROBE_OUT" | head -1 | tr -d '\r')
+command_line=$(handed_lines | head -1)
 echo "  command line: ${#command_line} characters"
 check "probe on QuellonDesktop" grep -q '^desktop=QuellonDesktop$' "$PROBE_OUT"
 check "command line begins with 'resume.exe /'" test "${command_line:0:12}" = "resume.exe /"
@@ -113,6 +113,12 @@ check "more than 260 characters of numbers, all passed on" test "${#command_line
 check "ctfmon.exe of the system folder runs on" wait_until 10 moved_since "$WORK/swept.txt" ctfmon
 tr ';' '\n' <<<"${command_line:12}" >"$WORK/items.txt"
 cut -d: -f1 "$WORK/items.txt" >"$WORK/listed.txt"
+# resume starts before the sample, as "resume.exe /-", and the list follows
+# through its pipe; the sweep leaves that resume alone.
+check "resume was started as 'resume.exe /-'" grep -qx 'command_line=resume.exe /-' <(tr -d '\r' <"$PROBE_OUT")
+check "its list came through the pipe" grep -q '^list=/[0-9]' <(tr -d '\r' <"$PROBE_OUT")
+probe_pid=$(tr -d '\r' <"$PROBE_OUT" | sed -n 's/^pid=//p' | head -1)
+check "the list leaves out that resume ($probe_pid)" test -n "$probe_pid" -a -z "$(grep -x "$probe_pid" "$WORK/listed.txt")"
 check "every item carries its share of the processors (0 to 10000)" \
   awk -F: 'NF != 2 || $2 !~ /^[0-9]+$/ || $2 > 10000 { bad = 1 } END { exit bad }' "$WORK/items.txt"
 

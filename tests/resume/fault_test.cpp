@@ -355,6 +355,121 @@ TEST_F(ResumeFaults, AProcessCreatedAfterResumeStartedIsNeverTouched) {
   EXPECT_FALSE(younger.Ends(0, exitCode));
 }
 
+// A writer of the list as QL is one: on its own thread, once resume's window
+// (made, not shown) is there, it starts `younger` (a process created after
+// resume started but before the list came), then writes the list.
+struct THandingWriter {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  bool windowHiddenWhenFound = false;
+  DWORD priorityBeforeList = 0;
+  std::string list;
+  std::unique_ptr<TVictim> younger;
+  HANDLE thread = nullptr;
+
+  THandingWriter() { CreatePipe(&read, &write, nullptr, quellon::kLongestHandedList); }
+  ~THandingWriter() {
+    if (thread) {
+      WaitForSingleObject(thread, 30000);
+      CloseHandle(thread);
+    }
+    CloseHandle(read);
+    if (write) CloseHandle(write);
+  }
+  void Start() {
+    thread = CreateThread(
+        nullptr, 0,
+        [](void* self) -> DWORD {
+          static_cast<THandingWriter*>(self)->Run();
+          return 0;
+        },
+        this, 0, nullptr);
+  }
+  void Run() {
+    HWND window = nullptr;
+    for (DWORD start = GetTickCount(); !window && GetTickCount() - start < 20000; Sleep(10))
+      window = FindWindowA(nullptr, "Quellon - corvanti.example");
+    windowHiddenWhenFound = window && !(GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
+    priorityBeforeList = GetPriorityClass(GetCurrentProcess());
+    younger = std::make_unique<TVictim>("victim_beta.exe");
+    younger->Suspend();
+    list += ";" + std::to_string(younger->Pid()) + "\n";
+    DWORD written = 0;
+    WriteFile(write, list.data(), static_cast<DWORD>(list.size()), &written, nullptr);
+    CloseHandle(write);
+    write = nullptr;
+  }
+};
+
+TEST_F(ResumeFaults, AListThroughThePipeComesOnceTheWindowIsMadeAndCountsWhatQlSweptMeanwhile) {
+  UserPolicies();
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  ResumeStartsNow();
+  // Earlier runs left this process at real-time priority.
+  SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+  THandingWriter writer;
+  writer.list = "/" + std::to_string(alpha.Pid()) + ":9000";
+  writer.Start();
+  DWORD priorityWithList = 0;
+  steps = {[&] {
+    if (!ReadyWith(2)) return false;
+    priorityWithList = GetPriorityClass(GetCurrentProcess());
+    PostMessageA(SuspendForm->ButtonExit->Handle(), BM_CLICK, 0, 0);
+    return true;
+  }};
+  EXPECT_EQ(RunResume("resume.exe /-", writer.read), ResumeDone);
+  EXPECT_TRUE(writer.windowHiddenWhenFound);
+  // The processors stay with the processes QL samples until the list has come.
+  EXPECT_EQ(writer.priorityBeforeList, static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+  EXPECT_EQ(priorityWithList, static_cast<DWORD>(REALTIME_PRIORITY_CLASS));
+  EXPECT_TRUE(alpha.Beating());
+  ASSERT_TRUE(writer.younger);
+  EXPECT_TRUE(writer.younger->Beating());
+  ExpectShellBack();
+}
+
+TEST_F(ResumeFaults, NoWholeListThroughThePipeTouchesNothing) {
+  UserPolicies();
+  TVictim alpha("victim_alpha.exe");
+  ASSERT_TRUE(alpha.Suspend());
+  const std::string cut = "/" + std::to_string(alpha.Pid());
+  struct Case {
+    const char* what;
+    std::string written;  // then the writer closes
+    bool pipe;
+    const char* fault;
+  } cases[] = {
+      {"the pipe breaks before the end mark", cut, true, ""},
+      {"the writer closes without a word", "", true, ""},
+      {"the read fails", cut + "\n", true, "list-read"},
+      {"no pipe at all", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    if (c.pipe) {
+      ASSERT_TRUE(CreatePipe(&read, &write, nullptr, quellon::kLongestHandedList));
+      DWORD written = 0;
+      WriteFile(write, c.written.data(), static_cast<DWORD>(c.written.size()), &written, nullptr);
+      CloseHandle(write);
+    }
+    plan = {c.fault, "fail"};
+    bool shown = false;
+    steps = {[&] { return shown = SuspendForm && SuspendForm->Phase() == TWindowPhase::Shown; }};
+    EXPECT_EQ(RunResume("resume.exe /-", read), quellon::ResumeNoList) << c.what;
+    EXPECT_FALSE(shown) << c.what;
+    EXPECT_EQ(SuspendForm, nullptr) << c.what;
+    EXPECT_FALSE(alpha.Beating(300)) << c.what;  // QL wakes what it swept, not resume
+    // The shell was never locked down.
+    EXPECT_EQ(Read(TaskMgrPolicy), 0u) << c.what;
+    EXPECT_EQ(Read(LogoffPolicy), 0u) << c.what;
+    EXPECT_NE(Read(Guard), 1u) << c.what;
+    if (read) CloseHandle(read);
+    Application->ResetRun();
+  }
+}
+
 TEST_F(ResumeFaults, ASecondInstanceRestoresThenEndsWith1) {
   HANDLE other = CreateMutexA(nullptr, FALSE, "QuellonGuiMutex");
   ASSERT_NE(other, nullptr);

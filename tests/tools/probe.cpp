@@ -13,7 +13,11 @@
 //   QUELLON_PROBE_HANG=1     instead of all that: show a window on its desktop, answer its messages
 //                            until the release file exists (or at once without one), then stop
 //                            pumping for good (a hung resume)
-// Record: "start", "command_line=...", "desktop=...", "cpu=<pid> <100 ns units>" (with CPU=1),
+// Started as "resume.exe /-", it first reads the list QL hands over through
+// its standard input (up to the end mark) and records it as "list=/<items>",
+// or "list=none" when the pipe ended without one; the list then stands for the
+// command line's.
+// Record: "start", "command_line=...", "desktop=...", "pid=<own id>", ["list=..."], "cpu=<pid> <100 ns units>" (with CPU=1),
 // "resumed=<n>" (with RESUME=1), "end";
 // with HANG=1: "start", "command_line=...", "desktop=...", "window=<hwnd>", "hung".
 #include <windows.h>
@@ -118,7 +122,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (out.empty()) return 2;
   std::wstring commandLine = ::GetCommandLineW();
   tools::WriteTextFile(
-      out, L"start\ncommand_line=" + commandLine + L"\ndesktop=" + ThreadDesktopName() + L"\n", false);
+      out,
+      L"start\ncommand_line=" + commandLine + L"\ndesktop=" + ThreadDesktopName() + L"\npid=" +
+          std::to_wstring(::GetCurrentProcessId()) + L"\n",
+      false);
+  if (commandLine.size() >= 3 && commandLine.compare(commandLine.size() - 3, 3, L" /-") == 0) {
+    const std::wstring list = tools::HandedList();
+    tools::WriteTextFile(out, L"list=" + list + L"\n", false);
+    commandLine = L"resume.exe " + list;
+  }
   if (tools::Environment(L"QUELLON_PROBE_CPU") == L"1") tools::WriteTextFile(out, CpuTimes(), false);
   std::wstring release = tools::Environment(L"QUELLON_PROBE_RELEASE");
   if (tools::Environment(L"QUELLON_PROBE_HANG") == L"1") HangWithWindow(out, release);

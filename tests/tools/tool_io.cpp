@@ -63,3 +63,29 @@ void TBeatFile::Write(const char* line, int length) {
 }
 
 }  // namespace tools
+
+namespace tools {
+
+std::wstring HandedList() {
+  HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  std::wstring list;
+  for (;;) {
+    char c = 0;
+    DWORD read = 0;
+    if (!::ReadFile(input, &c, 1, &read, nullptr) || read == 0) return L"none";
+    if (c == '\n') return list;
+    list += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  }
+}
+
+std::wstring ListOfStart(const std::wstring& commandLine) {
+  const std::wstring follows = L" /-";
+  if (commandLine.size() >= follows.size() &&
+      commandLine.compare(commandLine.size() - follows.size(), follows.size(), follows) == 0) {
+    return HandedList();
+  }
+  const size_t slash = commandLine.find(L'/');
+  return slash == std::wstring::npos ? std::wstring() : commandLine.substr(slash);
+}
+
+}  // namespace tools

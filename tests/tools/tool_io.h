@@ -15,6 +15,13 @@ std::vector<std::wstring> Arguments();
 // The environment variable's value, or fallback when it is not set.
 std::wstring Environment(const wchar_t* name, const std::wstring& fallback = L"");
 
+// The list QL hands a resume started as "resume.exe /-" through its standard
+// input, up to the end mark ("/1234:9700;5678:0"); "none" when the input ends
+// (or fails) before it.
+std::wstring HandedList();
+// The command line's list, or the handed one when the command line ends with " /-".
+std::wstring ListOfStart(const std::wstring& commandLine);
+
 // UTF-8 form of a wide text.
 std::string Utf8(const std::wstring& text);
 

@@ -27,12 +27,17 @@
 //                                         writes "ok" or "failed"
 //   wintool load DLL OUTFILE              LoadLibraryW(DLL) as given (a bare name searches this program's
 //                                         folder first); writes the loaded module's path, or "failed <error>"
+//   wintool handed EVENT OUTFILE          reads its standard input up to a line's end and writes
+//                                         "list=<what came>" ("list=none" when it ended first), then
+//                                         resets the event of handle value EVENT, were it inherited, and
+//                                         writes "event=reset" or "event=absent"
 // "hwnd" numbers are the 32-bit handle values, as the registry stores them.
 #include <windows.h>
 // shellapi.h and tlhelp32.h build on windows.h.
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tool_io.h"
@@ -217,6 +222,17 @@ int Load(const std::wstring& library, const std::wstring& out) {
   return tools::WriteTextFile(out, std::wstring(path) + L"\n", true) ? 0 : 3;
 }
 
+// What a child started with a handed list got: the list on its standard
+// input, and (it should not) an inheritable event of its starter.
+int Handed(const std::wstring& event, const std::wstring& out) {
+  const std::wstring list = tools::HandedList();
+  HANDLE inherited = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(tools::ParseNumber(event)));
+  const bool reset = ::ResetEvent(inherited) != FALSE;
+  return tools::WriteTextFile(out, L"list=" + list + L"\nevent=" + (reset ? L"reset" : L"absent") + L"\n", true)
+             ? 0
+             : 3;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -240,5 +256,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   if (arguments.size() == 5 && arguments[0] == L"tray") return Tray(arguments);
   if (arguments.size() == 3 && arguments[0] == L"load") return Load(arguments[1], arguments[2]);
+  if (arguments.size() == 3 && arguments[0] == L"handed") return Handed(arguments[1], arguments[2]);
   return 2;
 }

@@ -11,6 +11,7 @@
 //                               QUELLON_STAND_IN_OUTSIDER_ARG and suspends it (a
 //                               process nobody listed), then exits with ResumeFault
 //   QUELLON_STAND_IN_OUT        file to append the record to (required)
+// Started as "resume.exe /-", it takes its list from its pipe (tools::HandedList).
 // Record: "start <pid>", then "spinning" or "ended <pid>", "outsider <pid>", "exit".
 #include <windows.h>
 
@@ -25,10 +26,11 @@ namespace {
 std::wstring Out() { return tools::Environment(L"QUELLON_STAND_IN_OUT"); }
 void Record(const std::wstring& line) { tools::WriteTextFile(Out(), line + L"\n", false); }
 
-// True when processId is an item of the list after "/" on the command line
-// ("1234" or "1234:<share>" between ";").
+// True when processId is an item of the list after "/" ("1234" or
+// "1234:<share>" between ";"): the command line's, or the one handed through
+// the pipe after "/-".
 bool Listed(DWORD processId) {
-  std::wstring commandLine = ::GetCommandLineW();
+  std::wstring commandLine = tools::ListOfStart(::GetCommandLineW());
   size_t slash = commandLine.find(quellon::kListPrefix);
   if (slash == std::wstring::npos) return false;
   std::wstring digits;

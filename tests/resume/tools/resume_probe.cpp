@@ -34,6 +34,12 @@
 //   resume_probe wait-rows OUT MS N       (as a copy the sweep spares, started before the hotkey)
 //                                         "shown <ns> rows <ns> count <n>": when the emergency window was first
 //                                         seen visible and when its list held N rows (ns since 1970)
+//                                         "... answers <ns>": when it then first answered a message, and
+//                                         "... details <ns>": when resume noted its details filled (none
+//                                         while resume notes no such mark)
+//   resume_probe start-direct OUT PROGRAM LIST MS N  starts RESUME.EXE (PROGRAM) on "QuellonDesktop"
+//                                         with the list argument LIST (as QL would): "started <ns>" and
+//                                         the rest as wait-rows
 //   resume_probe start-on-desktop OUT PROGRAM  starts PROGRAM on "QuellonDesktop": "started <pid>"
 //   resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy the sweep spares: a spared name in
 //   the system folder)
@@ -699,14 +705,23 @@ unsigned long long UnixNanoseconds() {
 // waits for "QuellonDesktop", then for the emergency window to be visible and
 // for its list to hold at least `minRows` rows, looking every 2 ms; writes
 // "shown <ns> rows <ns> count <n>" (nanoseconds since 1970) or "timeout ...".
-int WaitRows(DWORD timeout, int minRows) {
-  const DWORD start = GetTickCount();
-  HDESK desktop = nullptr;
-  while (!(desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL))) {
-    if (GetTickCount() - start > timeout) return Emit("timeout desktop"), 1;
-    Sleep(2);
-  }
-  SetThreadDesktop(desktop);
+// When the process of the window was created, in ns since 1970; 0 when unknown.
+unsigned long long CreatedNanoseconds(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return 0;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const BOOL read = GetProcessTimes(process, &created, &exited, &kernel, &user);
+  CloseHandle(process);
+  if (!read) return 0;
+  const unsigned long long ticks = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  return (ticks - 116444736000000000ull) * 100;
+}
+
+// Waits (on the current desktop) for the emergency window to show `minRows`
+// rows, then for it to answer a message, then for resume's details-filled mark.
+int WaitRowsHere(DWORD start, DWORD timeout, int minRows, const std::string& before) {
   unsigned long long shown = 0;
   for (;;) {
     HWND form = FindTopWindow(FormTitlePrefix, false);
@@ -716,14 +731,66 @@ int WaitRows(DWORD timeout, int minRows) {
       HWND list = FindChild(form, WC_LISTVIEWA, nullptr);
       const int count = list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
       if (count >= minRows) {
-        return Emit("shown " + std::to_string(shown) + " rows " + std::to_string(now) + " count " +
-                    std::to_string(count)),
-               0;
+        std::string line = before + "shown " + std::to_string(shown) + " rows " + std::to_string(now) + " count " +
+                           std::to_string(count);
+        // The first message it takes once every row is there: the window answers input.
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_BLOCK, 30000, &answer))
+          line += " answers " + std::to_string(UnixNanoseconds());
+        // The details (version strings, icons) are in once resume notes the mark.
+        const UINT message = RegisterWindowMessageW(kPhaseMarkMessageName);
+        const unsigned long long created = CreatedNanoseconds(form);
+        while (message != 0 && created != 0 && GetTickCount() - start <= timeout) {
+          if (!SendMessageTimeoutW(form, message, static_cast<WPARAM>(TPhaseMark::ResumeDetailsFilled), 0,
+                                   SMTO_ABORTIFHUNG, 5000, &answer) ||
+              answer == 0) {
+            break;  // a resume that notes no marks
+          }
+          const auto us = static_cast<long long>(static_cast<LRESULT>(answer));
+          if (us >= 0) {
+            line += " details " + std::to_string(created + static_cast<unsigned long long>(us) * 1000);
+            break;
+          }
+          Sleep(5);
+        }
+        return Emit(line), 0;
       }
     }
-    if (GetTickCount() - start > timeout) return Emit("timeout shown " + std::to_string(shown)), 1;
+    if (GetTickCount() - start > timeout) return Emit(before + "timeout shown " + std::to_string(shown)), 1;
     Sleep(2);
   }
+}
+
+int WaitRows(DWORD timeout, int minRows) {
+  const DWORD start = GetTickCount();
+  HDESK desktop = nullptr;
+  while (!(desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL))) {
+    if (GetTickCount() - start > timeout) return Emit("timeout desktop"), 1;
+    Sleep(2);
+  }
+  SetThreadDesktop(desktop);
+  return WaitRowsHere(start, timeout, minRows, "");
+}
+
+// RESUME.EXE started directly with a list, on "QuellonDesktop" (made when it
+// is not there), as QL would start it: "started <ns>" and what WaitRows says.
+int StartDirect(const char* program, const char* list, DWORD timeout, int minRows) {
+  const DWORD start = GetTickCount();
+  HDESK desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL);
+  if (!desktop) desktop = CreateDesktopA("QuellonDesktop", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  if (!desktop || !SetThreadDesktop(desktop)) return Emit("failed desktop"), 1;
+  std::string commandLine = std::string("resume.exe ") + list;
+  char desktopName[] = "QuellonDesktop";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.lpDesktop = desktopName;
+  PROCESS_INFORMATION started{};
+  const unsigned long long at = UnixNanoseconds();
+  if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return Emit("failed " + std::to_string(GetLastError())), 1;
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return WaitRowsHere(start, timeout, minRows, "started " + std::to_string(at) + " ");
 }
 
 // Starts the program on "QuellonDesktop"; "started <pid>" or "failed <error>".
@@ -885,6 +952,8 @@ int Run(int argc, char** argv) {
   if (command == "created" && argc >= 4) return CreatedAt(argv[3]);
   if (command == "wait-rows" && argc >= 5) return WaitRows(std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
   if (command == "start-on-desktop" && argc >= 4) return StartOnEmergencyDesktop(argv[3]);
+  if (command == "start-direct" && argc >= 7)
+    return StartDirect(argv[3], argv[4], std::strtoul(argv[5], nullptr, 10), std::atoi(argv[6]));
   if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
   if (command == "priority" && argc >= 4) return PriorityOf(argv[3]);
