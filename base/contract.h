@@ -38,10 +38,32 @@ inline constexpr wchar_t kPrivateDesktopNameW[] = L"QuellonDesktop";
 // QL's sample in hundredths of a percent (0 to 10000): "resume.exe /1234:9700;5678:0".
 // A plain "resume.exe /1234;5678" carries no figures. "/restore" as the first
 // argument only puts the shell policies back.
+//
+// After the share an item may carry what QL saw of the process's windows on the
+// user's desktop while it sampled, before anything was suspended; each such
+// field follows its own ":" and starts with a letter that names it:
+//   "t" + the title of the process's main window, its UTF-8 bytes written as they
+//       are when IsPlainTitleByte says so and as "%" and two upper-case hex
+//       digits otherwise ("tQuarterly%20report"); an empty title is "t" alone;
+//   "+" + decimal digits: how many more visible top-level windows it has;
+//   "n": Windows judged one of its windows hung (not responding).
+// "resume.exe /1234:9700:tQuarterly%20report:+2:n;5678:0". A field that is
+// damaged or unknown is ignored; the id, the share and the other fields stand.
 inline constexpr char kListPrefix = '/';
 inline constexpr char kItemSeparator = ';';
 inline constexpr char kShareSeparator = ':';
 inline constexpr int kShareScale = 10000;  // a share of kShareScale is every processor, all the time
+inline constexpr char kFieldSeparator = ':';
+inline constexpr char kTitleField = 't';
+inline constexpr char kMoreWindowsField = '+';
+inline constexpr char kNotRespondingField = 'n';
+inline constexpr char kTitleEscape = '%';
+// The bytes of a title that stand for themselves on the line: none of them is a
+// separator, a blank, a quote or the escape.
+constexpr bool IsPlainTitleByte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
 inline constexpr char kRestoreSwitch[] = "/restore";
 
 // ---- The list handed over later: "resume.exe /-" starts resume before the

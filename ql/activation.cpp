@@ -36,8 +36,8 @@ UniqueHandle OpenSweptProcess(DWORD processId, std::uint64_t creationTime) {
 // The rules' answer for one process; suspends and lists it (with its share,
 // when it has one) unless they spare it.
 void SweepProcess(SweepRules& rules, SweepCandidate candidate, std::uint64_t creationTime,
-                  const wchar_t* name, std::size_t nameLength, int share, ActivationCommandLine& commandLine,
-                  SweptProcesses& swept) {
+                  const wchar_t* name, std::size_t nameLength, int share, const ProcessWindow* window,
+                  ActivationCommandLine& commandLine, SweptProcesses& swept) {
   wchar_t lowerName[MAX_PATH];
   if (nameLength > MAX_PATH - 1) nameLength = MAX_PATH - 1;
   std::wmemcpy(lowerName, name, nameLength);
@@ -45,20 +45,20 @@ void SweepProcess(SweepRules& rules, SweepCandidate candidate, std::uint64_t cre
   LowerAsciiInPlace(lowerName);
   candidate.lowerName = lowerName;
   if (rules.Spares(candidate)) return;
-  SuspendAndList(candidate.processId, commandLine, swept, share, creationTime);
+  SuspendAndList(candidate.processId, commandLine, swept, share, creationTime, window);
 }
 
 }  // namespace
 
 bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept, int share,
-                    std::uint64_t creationTime) {
+                    std::uint64_t creationTime, const ProcessWindow* window) {
   UniqueHandle process = OpenSweptProcess(processId, creationTime);
   if (!process) return false;
   // A process that could not be listed and kept is left running: resume only
   // wakes what it is told, and QL only what it holds.
-  if (!commandLine.PrepareFor(processId, share) || !swept.PrepareForOne()) return false;
+  if (!commandLine.PrepareFor(processId, share, window) || !swept.PrepareForOne()) return false;
   if (NtSuspendProcess(process.Get()) < 0) return false;
-  commandLine.Append(processId, share);
+  commandLine.Append(processId, share, window);
   swept.Keep(process);
   return true;
 }
@@ -73,7 +73,7 @@ void SweepSnapshot(SweepRules& rules, ActivationCommandLine& commandLine, SweptP
     SweepCandidate candidate;
     candidate.processId = entry.th32ProcessID;
     candidate.sessionKnown = ::ProcessIdToSessionId(entry.th32ProcessID, &candidate.sessionId) != FALSE;
-    SweepProcess(rules, candidate, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
+    SweepProcess(rules, candidate, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare, nullptr,
                  commandLine, swept);
   }
 }
@@ -88,7 +88,7 @@ void SweepSampled(const CpuSample& sample, SweepRules& rules, ActivationCommandL
     candidate.sessionKnown = true;
     candidate.sessionId = process.sessionId;
     SweepProcess(rules, candidate, process.creationTime, process.imageName, process.imageNameLength,
-                 sample.ShareOf(process), commandLine, swept);
+                 sample.ShareOf(process), sample.WindowOf(process.processId), commandLine, swept);
   });
 }
 

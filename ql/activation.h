@@ -20,12 +20,13 @@ namespace ql {
 // reading gave (not 0), a process whose creation time reads otherwise got the
 // id after the reading and is left alone; where no query right is granted the
 // id is taken as the reading had it.
+// `window` (may be null) goes with the item, as the command line has room.
 bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept,
-                    int share = kNoShare, std::uint64_t creationTime = 0);
+                    int share = kNoShare, std::uint64_t creationTime = 0, const ProcessWindow* window = nullptr);
 
 // The rules over the sample's second reading, whose entries carry their
 // sessions: suspends with SuspendAndList every process they do not spare, each
-// listed with its share of the processors during the sample.
+// listed with its share of the processors during the sample and its window.
 void SweepSampled(const CpuSample& sample, SweepRules& rules, ActivationCommandLine& commandLine,
                   SweptProcesses& swept);
 

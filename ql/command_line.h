@@ -1,7 +1,8 @@
 // The activation command line handed to resume: "resume.exe /" followed by the
 // items of the suspended processes joined by ";", each the process id with,
-// when the sample measured it, ":" and its share of the processors
-// ("resume.exe /1234:9700;5678:0"; see base/contract.h).
+// when the sample measured it, ":" and its share of the processors, then the
+// fields of its window ("resume.exe /1234:9700:tReport:+1:n;5678:0"; see
+// base/contract.h).
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 
 #include "ql/cpu_share.h"
 #include "ql/heap_array.h"
+#include "ql/process_window.h"
 
 namespace ql {
 
@@ -35,11 +37,13 @@ class ActivationCommandLine {
   // Makes room for the item (with its separator), moving to the larger buffer
   // when needed; returns false when it would pass the CreateProcessW limit or
   // memory runs out. Asked before a process is suspended, so none is left unlisted.
-  // A share outside 0 to quellon::kShareScale (kNoShare) lists the id alone.
-  bool PrepareFor(DWORD processId, int share = kNoShare);
-  // Lists the process; returns false, changing nothing, when PrepareFor was not
-  // asked or said no.
-  bool Append(DWORD processId, int share = kNoShare);
+  // A share outside 0 to quellon::kShareScale (kNoShare) lists the id alone;
+  // a window (may be null) adds its fields when they still fit, else the item
+  // goes without them.
+  bool PrepareFor(DWORD processId, int share = kNoShare, const ProcessWindow* window = nullptr);
+  // Lists the process, with what PrepareFor made room for; returns false,
+  // changing nothing, when PrepareFor was not asked or said no.
+  bool Append(DWORD processId, int share = kNoShare, const ProcessWindow* window = nullptr);
 
   // The null-terminated text; writable, as CreateProcessW wants it.
   wchar_t* Text() { return InFixedBuffer() ? fixed_ : large_.Data(); }
@@ -61,5 +65,10 @@ class ActivationCommandLine {
 
 // Writes the decimal digits of value into digits (at least 11 characters); returns their count.
 std::size_t FormatProcessId(DWORD value, wchar_t* digits);
+
+// Writes the window's fields, each with its leading ":", into text (null: only
+// counts); returns their length. The title goes as UTF-8 with every byte that
+// is not plain (base/contract.h) escaped; a lone surrogate becomes U+FFFD.
+std::size_t FormatWindowFields(const ProcessWindow& window, wchar_t* text);
 
 }  // namespace ql

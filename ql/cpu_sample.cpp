@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/process_identity.h"
+#include "ql/desktop_windows.h"
+#include "ql/window_choice.h"
 
 namespace ql {
 
@@ -28,7 +30,11 @@ bool CpuSample::Take(DWORD waitMs) {
     if (!first.Take() || !KeepFirst(first)) return false;
   }
   // The first reading's buffer is gone before the wait; only its figures stay.
-  ::Sleep(waitMs);
+  // The windows are read within the wait, which keeps its length.
+  const DWORD waitStart = ::GetTickCount();
+  ReadDesktopWindows(windows_);
+  const DWORD reading = ::GetTickCount() - waitStart;
+  if (reading < waitMs) ::Sleep(waitMs - reading);
   if (!second_.Take()) return false;
   span_.secondWallTime = WallTimeNow();
   span_.length = second_.TakenAt() > firstTakenAt_ ? second_.TakenAt() - firstTakenAt_ : 0;
@@ -57,6 +63,10 @@ CpuReading CpuSample::FirstOf(DWORD processId, std::uint64_t creationTime) const
     if (found->creationTime == creationTime) return {true, found->creationTime, found->cpuTime};
   }
   return {};
+}
+
+const ProcessWindow* CpuSample::WindowOf(DWORD processId) const {
+  return FindProcessWindow(windows_, processId);
 }
 
 int CpuSample::ShareOf(const TProcessFigures& process) const {

@@ -1,6 +1,8 @@
 // The sample before the sweep: two readings of every process a short moment
 // apart, so that each process swept from the second one carries its share of
 // the processors in that moment (the culprit of a frozen machine stands out).
+// Between the two, within the same moment, it reads the windows of the user's
+// desktop: titles, and which stopped answering, while nothing is suspended yet.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include "base/process_reading.h"
 #include "ql/cpu_share.h"
 #include "ql/heap_array.h"
+#include "ql/process_window.h"
 
 namespace ql {
 
@@ -23,8 +26,10 @@ class CpuSample {
   CpuSample(const CpuSample&) = delete;
   CpuSample& operator=(const CpuSample&) = delete;
 
-  // Takes the first reading, waits waitMs, takes the second; false when a
-  // reading or memory failed (then there are no figures, and no reading to sweep).
+  // Takes the first reading, reads the desktop's windows, waits out the rest
+  // of waitMs, takes the second; false when a reading or memory failed (then
+  // there are no figures, and no reading to sweep). Windows that could not be
+  // read leave processes without a window, nothing more.
   bool Take(DWORD waitMs = kCpuSampleMs);
 
   // The second reading: what the sweep goes over.
@@ -32,6 +37,8 @@ class CpuSample {
   // The share of a process of the second reading (quellon::kShareScale is all
   // processors); kNoShare without a sample.
   int ShareOf(const TProcessFigures& process) const;
+  // The window that names the process on the user's desktop; null for none.
+  const ProcessWindow* WindowOf(DWORD processId) const;
   // The time between the two readings, in 100 ns units.
   std::uint64_t Length() const { return span_.length; }
 
@@ -46,6 +53,7 @@ class CpuSample {
   CpuReading FirstOf(DWORD processId, std::uint64_t creationTime) const;
 
   HeapArray<FirstFigures> first_;
+  HeapArray<ProcessWindow> windows_;
   std::uint64_t firstTakenAt_ = 0;
   TProcessReading second_;
   CpuSampleSpan span_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/file_name.h"
+#include "resume/window_facts.h"
 
 // What a process's state is.
 enum TProcessState : std::uint8_t { StateRunning = 0, StateSuspended = 1, StateTerminated = 2 };
@@ -37,6 +38,9 @@ struct TProcessFacts {
   // The process's share of all processors during QL's sample, in hundredths of
   // a percent (base/contract.h); none when no figure came.
   std::optional<int> share;
+  // Its main window on the user's desktop at the hotkey, as QL read it; none
+  // when it showed no window or QL read none.
+  std::optional<TWindowFacts> window;
   TProcessDetails details;
 };
 

@@ -91,7 +91,12 @@ bool TWin32ProcessSystem::ReadUsage(HANDLE process, TProcessDetails& details) {
   return true;
 }
 
-bool TWin32ProcessSystem::TakeReading() { return reading_.Take(); }
+bool TWin32ProcessSystem::TakeReading() {
+  MEMORYSTATUSEX memory = {};
+  memory.dwLength = sizeof(memory);
+  physicalMemory_ = GlobalMemoryStatusEx(&memory) ? memory.ullTotalPhys : 0;
+  return reading_.Take();
+}
 
 void TWin32ProcessSystem::DropReading() { reading_ = TProcessReading(); }
 

@@ -36,6 +36,9 @@ class TProcessSystem {
   // handle's query does not). The rows of one load come from it. False when
   // there is none: the process list is then the tool help one (ListProcesses).
   virtual bool TakeReading() { return false; }
+  // The machine's physical memory in bytes, read with the last TakeReading
+  // (also when the reading itself failed); 0 when it could not be read.
+  virtual std::uint64_t PhysicalMemory() const { return 0; }
   virtual void DropReading() {}
   // The process with this id and creation time (0: any) in the reading: its
   // image name as the system gives it (no path; "" for none) and the times and
@@ -87,6 +90,7 @@ class TWin32ProcessSystem : public TProcessSystem {
   TKernelHandle Open(std::uint32_t pid, std::uint64_t& creationTime) override;
   bool ReadUsage(HANDLE process, TProcessDetails& details) override;
   bool TakeReading() override;
+  std::uint64_t PhysicalMemory() const override { return physicalMemory_; }
   void DropReading() override;
   bool FindInReading(std::uint32_t pid, std::uint64_t creationTime, std::string& name,
                      TProcessDetails& details) override;
@@ -101,6 +105,7 @@ class TWin32ProcessSystem : public TProcessSystem {
 
  private:
   TProcessReading reading_;
+  std::uint64_t physicalMemory_ = 0;
 };
 
 // The one real system of the process; it starts with this process's own creation time.

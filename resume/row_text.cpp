@@ -55,3 +55,11 @@ std::string GroupedDecimal(std::uint64_t value) {
     digits.insert(static_cast<std::size_t>(at), 1, ',');
   return digits;
 }
+
+std::string WindowText(const std::optional<TWindowFacts>& window) {
+  if (!window) return {};
+  std::string text = window->title;
+  if (window->notResponding) text += text.empty() ? "(Not Responding)" : " (Not Responding)";
+  if (window->moreWindows > 0) text += (text.empty() ? "(+" : " (+") + std::to_string(window->moreWindows) + ")";
+  return text;
+}

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "resume/window_facts.h"
+
 // Decimal text of `n`, "0"-padded on the left to at least `width` characters.
 std::string IntToStrPadded(std::int64_t n, int width);
 
@@ -33,3 +35,7 @@ std::string ShareSortKey(std::optional<int> share);
 
 // Decimal text with "," between groups of three digits: 5120 gives "5,120".
 std::string GroupedDecimal(std::uint64_t value);
+
+// The window's title, " (Not Responding)" as Windows writes it on a window that
+// stopped answering, and " (+N)" for N more windows; "" for no window.
+std::string WindowText(const std::optional<TWindowFacts>& window);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+bool WasNotResponding(const TProcessFacts& facts) { return facts.window && facts.window->notResponding; }
+
 bool IsStrongerSuspect(const TProcessFacts& a, const TProcessFacts& b) {
+  if (WasNotResponding(a) != WasNotResponding(b)) return WasNotResponding(a);
   const int shareA = a.share.value_or(-1);
   const int shareB = b.share.value_or(-1);
   if (shareA != shareB) return shareA > shareB;
@@ -24,5 +27,5 @@ int MarkedSuspect(const std::vector<TProcessFacts>& facts) {
   const std::vector<int> order = SuspectOrder(facts);
   if (order.empty()) return -1;
   const TProcessFacts& first = facts[static_cast<std::size_t>(order.front())];
-  return first.share ? order.front() : -1;
+  return first.share || WasNotResponding(first) ? order.front() : -1;
 }

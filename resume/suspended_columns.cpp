@@ -24,6 +24,7 @@ const TSuspendedColumn kColumns[] = {
     {"Process", 130, L, [](const TFacts& f) { return ExtractFileName(f.details.path); }, nullptr},
     {"CPU now", 64, R, [](const TFacts& f) { return ShareText(f.share); },
      [](const TFacts& f) { return ShareSortKey(f.share); }},
+    {"Window", 200, L, [](const TFacts& f) { return WindowText(f.window); }, nullptr},
     {"Product", 160, L, [](const TFacts& f) { return f.details.product; }, nullptr},
     {"State", 88, L, [](const TFacts& f) { return ProcessStateText(f.state); }, nullptr},
     {"CPU time", 88, L, [](const TFacts& f) { return CpuTimeText(CpuSecondsOf(f)); },

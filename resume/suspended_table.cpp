@@ -137,6 +137,8 @@ void TSuspendedTable::Load() {
   gap_ = TLoadGap::None;
   DropRows();
   TRowSource source = TakeRowSource();
+  // Read with the reading: the memory suspect is measured against it.
+  const std::uint64_t physicalMemory = system_.PhysicalMemory();
   NotePhase(TPhaseMark::ResumeReadingTaken);
 
   std::vector<TSuspendedEntry> found;
@@ -151,6 +153,7 @@ void TSuspendedTable::Load() {
     }
     TSuspendedEntry entry = EntryOf(id, std::move(listed));
     entry.facts.share = item.share;
+    entry.facts.window = item.window;
     if (FindRow(source, entry)) {
       found.push_back(std::move(entry));
     } else if (entry.process && !system_.HasEnded(entry.process.Get())) {
@@ -173,7 +176,7 @@ void TSuspendedTable::Load() {
   for (const auto& entry : found) records.push_back(FieldList(BuildSuspendedRecord(entry.facts, entry.suspectRank)));
   view_->AddRecords(records);  // record r is entry r
   entries_ = std::move(found);
-  suspectLine_ = ::SuspectLine(facts);
+  suspectLine_ = ::SuspectLine(facts, physicalMemory);
   MarkStrongest();
   DropRows();
   // Sorted before the list hears of the rows: one count, one paint.

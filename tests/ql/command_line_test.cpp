@@ -1,12 +1,16 @@
 // The activation command line builder, including a sweep longer than 260 characters.
 #include "ql/command_line.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "resume/pid_list.h"
 
 namespace {
 
@@ -143,6 +147,93 @@ TEST(ActivationCommandLine, AnItemWithItsShareIsRefusedAtTheLimitWhereTheIdAlone
   EXPECT_EQ(line.Text(), before);
   EXPECT_TRUE(ListWithShare(line, id, ql::kNoShare));
   EXPECT_EQ(line.Length(), std::wcslen(line.Text()));
+}
+
+ql::ProcessWindow WindowOf(const std::wstring& title, unsigned more = 0, bool hung = false) {
+  ql::ProcessWindow window;
+  window.titleLength = title.size();
+  std::wmemcpy(window.title, title.data(), title.size());
+  window.moreWindows = more;
+  window.notResponding = hung;
+  return window;
+}
+
+// UTF-8 of UTF-16 text, by Windows' own conversion.
+std::string Utf8(const std::wstring& text) {
+  std::string bytes(static_cast<std::size_t>(text.size() * 4), '\0');
+  const int written = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                            bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  bytes.resize(static_cast<std::size_t>(written));
+  return bytes;
+}
+
+// The narrow text resume reads of an ASCII command line.
+std::string Narrow(const wchar_t* text) {
+  std::string narrow;
+  for (const wchar_t* c = text; *c; ++c) {
+    EXPECT_LT(*c, 0x80) << "not ASCII";
+    narrow += static_cast<char>(*c);
+  }
+  return narrow;
+}
+
+TEST(ActivationCommandLine, WindowFieldsGoAfterTheShareAndResumeReadsThemBack) {
+  const struct {
+    std::wstring title;
+    unsigned more;
+    bool hung;
+    const wchar_t* fields;
+  } cases[] = {
+      {L"Quarterly report", 0, false, L":tQuarterly%20report"},
+      {L"Report", 2, true, L":tReport:+2:n"},
+      {L"", 0, true, L":t:n"},  // a window without a title is still a window
+      // Separators, blanks, quotes and the escape itself never stand as they are.
+      {L"a;b:c/d \"e\" 100%", 0, false, L":ta%3Bb%3Ac%2Fd%20%22e%22%20100%25"},
+      {L"\u0141ukasz", 1, false, L":t%C5%81ukasz:+1"},
+      {L"\u4e2d\U0001F600", 0, false, L":t%E4%B8%AD%F0%9F%98%80"},  // a pair becomes one 4-byte character
+  };
+  for (const auto& c : cases) {
+    ql::ActivationCommandLine line;
+    const ql::ProcessWindow window = WindowOf(c.title, c.more, c.hung);
+    ASSERT_TRUE(line.PrepareFor(1234, 9700, &window));
+    ASSERT_TRUE(line.Append(1234, 9700, &window));
+    EXPECT_EQ(std::wstring(line.Text()), std::wstring(L"resume.exe /1234:9700") + c.fields);
+    const auto items = ParseProcessList(Narrow(line.Text()).substr(11));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].pid, 1234);
+    EXPECT_EQ(items[0].share, 9700);
+    ASSERT_TRUE(items[0].window.has_value());
+    EXPECT_EQ(items[0].window->title, Utf8(c.title));
+    EXPECT_EQ(items[0].window->moreWindows, static_cast<int>(c.more));
+    EXPECT_EQ(items[0].window->notResponding, c.hung);
+  }
+  // A lone half of a surrogate pair is no character: it goes as U+FFFD.
+  ql::ActivationCommandLine line;
+  const ql::ProcessWindow broken = WindowOf(std::wstring(L"x") + wchar_t(0xD800) + L"y");
+  ASSERT_TRUE(line.PrepareFor(5, ql::kNoShare, &broken) && line.Append(5, ql::kNoShare, &broken));
+  EXPECT_STREQ(line.Text(), L"resume.exe /5:tx%EF%BF%BDy");
+}
+
+TEST(ActivationCommandLine, AProcessWhoseWindowNoLongerFitsIsListedWithoutIt) {
+  ql::ActivationCommandLine line;
+  const ql::ProcessWindow window = WindowOf(std::wstring(ql::kTitleChars, L'\u4e2d'), 3, true);
+  DWORD id = 1000000000;
+  while (line.Length() + 1 + 2000 < ql::kCreateProcessLimit) ASSERT_TRUE(ListWithShare(line, id++, 5));
+  // 720 characters of escaped title each: the third no longer fits, its id and share still do.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(line.PrepareFor(id, 42, &window));
+    ASSERT_TRUE(line.Append(id, 42, &window));
+    ++id;
+  }
+  const std::wstring text = line.Text();
+  EXPECT_EQ(line.Length(), text.size());
+  EXPECT_LT(line.Length(), ql::kCreateProcessLimit);
+  const auto items = ParseProcessList(Narrow(line.Text()).substr(11));
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_TRUE(items[items.size() - 3].window.has_value());
+  EXPECT_TRUE(items[items.size() - 2].window.has_value());
+  EXPECT_EQ(items.back(), TActivationItem(static_cast<std::int32_t>(id - 1), 42));
+  EXPECT_EQ(line.ListedProcesses().Size(), items.size());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 inline const int FieldProcess = ColumnIndex("Process");
 inline const int FieldCpuNow = ColumnIndex("CPU now");
+inline const int FieldWindow = ColumnIndex("Window");
 inline const int FieldProduct = ColumnIndex("Product");
 inline const int FieldState = ColumnIndex("State");
 inline const int FieldCpuTime = ColumnIndex("CPU time");

@@ -53,14 +53,9 @@ TEST(ParseProcessList, IdsWithAndWithoutShares) {
       {"/1234:9700;5678", {{1234, 9700}, {5678, unknown}}},  // mixed
       {"/1:10000", {{1, 10000}}},                            // every processor, all the time
       // Damaged figures: the id stays, the share is unknown.
-      {"/1234:10001;5:-1;6:+5;7:;8:x;9:1:2;10:99999999999999999999",
-       {{1234, unknown},
-        {5, unknown},
-        {6, unknown},
-        {7, unknown},
-        {8, unknown},
-        {9, unknown},
-        {10, unknown}}},
+      {"/1234:10001;5:-1;7:;8:x;10:99999999999999999999",
+       {{1234, unknown}, {5, unknown}, {7, unknown}, {8, unknown}, {10, unknown}}},
+      {"/9:1:2", {{9, 1}}},  // only the first field can be the share
       {"/1234:", {{1234, unknown}}},
       {"/:50;x:50", {{0, unknown}, {0, unknown}}},  // no readable id: no figure either
       {"/2147483648:5", {{0, unknown}}},            // an id out of range is 0, as in a plain list
@@ -74,6 +69,44 @@ TEST(ParseProcessList, IdsWithAndWithoutShares) {
   // The id list reads the same ids from either form; "1234:9700" is no longer a 0.
   EXPECT_EQ(ParsePidList("/1234:9700;5678:0"), (Pids{1234, 5678}));
   EXPECT_EQ(ParsePidList("/1234:9700;5678"), ParsePidList("/1234;5678"));
+}
+
+TEST(ParseProcessList, WindowFieldsAfterTheShare) {
+  using Items = std::vector<TActivationItem>;
+  const std::optional<int> unknown;
+  const auto window = [](std::string title, int more = 0, bool hung = false) {
+    return std::optional<TWindowFacts>(TWindowFacts{std::move(title), more, hung});
+  };
+  struct Case {
+    const char* argument;
+    Items expected;
+  };
+  const Case cases[] = {
+      {"/1234:9700:tQuarterly%20report:+2:n;5678:0",
+       {{1234, 9700, window("Quarterly report", 2, true)}, {5678, 0}}},
+      {"/7:0:t", {{7, 0, window("")}}},                            // a window without a title
+      {"/7:0:n", {{7, 0, window("", 0, true)}}},                   // hung, no title came
+      {"/7:tAlone", {{7, unknown, window("Alone")}}},              // no share, still a window
+      {"/7::tA", {{7, unknown, window("A")}}},                     // an empty share
+      {"/7:5:t%C5%81ukasz%E4%B8%AD", {{7, 5, window("\xC5\x81ukasz\xE4\xB8\xAD")}}},
+      {"/7:5:ta%09b%0Ac", {{7, 5, window("a b c")}}},            // one line: control characters are blanks
+      {"/7:5:n:tA:n:tB", {{7, 5, window("B", 0, true)}}},          // the last of a field counts
+      // Damaged fields are ignored; the id, the share and the other fields stand.
+      {"/7:5:t%ZZ:n", {{7, 5, window("", 0, true)}}},              // a broken escape
+      {"/7:5:t%4", {{7, 5}}},                                      // an escape cut short
+      {"/7:5:ta b", {{7, 5}}},                                     // a byte that should have been escaped
+      {"/7:5:t%C5", {{7, 5}}},                                     // no UTF-8: a character cut short
+      {"/7:5:t%C0%80:n", {{7, 5, window("", 0, true)}}},           // no UTF-8: an overlong form
+      {"/7:5:t%ED%A0%80", {{7, 5}}},                               // no UTF-8: a surrogate
+      {"/7:5:t%e4%b8%ad", {{7, 5}}},                               // lower-case hex is not QL's
+      {"/7:5:+x:+:+123456:ny:x:tA", {{7, 5, window("A")}}},        // bad counts, flag with a value, unknown tag
+      {"/7:5:+3", {{7, 5, window("", 3)}}},
+      {"/7:5::tA", {{7, 5, window("A")}}},                         // an empty field
+      {"/0:5:tA;x:tB", {{0, unknown}, {0, unknown}}},              // no readable id: no fields either
+      {"/7:5:tA;8:tB;9", {{7, 5, window("A")}, {8, unknown, window("B")}, {9}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseProcessList(c.argument), c.expected) << c.argument;
+  EXPECT_EQ(ParsePidList("/1234:9700:tA%20b:+2:n;5678:0:t"), (Pids{1234, 5678}));
 }
 
 TEST(RowText, ShareAndItsSortKey) {
@@ -91,6 +124,20 @@ TEST(RowText, ShareAndItsSortKey) {
             [](const auto& a, const auto& b) { return LowerAscii(a.first) < LowerAscii(b.first); });
   const std::vector<std::optional<int>> ascending = {std::nullopt, 0, 9, 160, 255, 4096, 9700, 10000};
   for (std::size_t i = 0; i < ascending.size(); ++i) EXPECT_EQ(keyed[i].second, ascending[i]) << i;
+}
+
+TEST(RowText, WindowCell) {
+  const std::pair<std::optional<TWindowFacts>, const char*> cases[] = {
+      {std::nullopt, ""},
+      {TWindowFacts{"Quarterly report", 0, false}, "Quarterly report"},
+      {TWindowFacts{"Quarterly report", 0, true}, "Quarterly report (Not Responding)"},
+      {TWindowFacts{"Report", 2, true}, "Report (Not Responding) (+2)"},
+      {TWindowFacts{"Report", 1, false}, "Report (+1)"},
+      {TWindowFacts{"", 0, true}, "(Not Responding)"},
+      {TWindowFacts{"", 3, false}, "(+3)"},
+      {TWindowFacts{"", 0, false}, ""},
+  };
+  for (const auto& [window, text] : cases) EXPECT_EQ(WindowText(window), text) << text;
 }
 
 TEST(RowText, GroupedDecimal) {
@@ -115,8 +162,16 @@ TProcessFacts Facts(const char* name, std::optional<int> share, std::uint64_t pr
   return facts;
 }
 
-TEST(SuspectLine, NamesTheBusiestAndTheLargest) {
+// The same process with a window QL saw at the hotkey.
+TProcessFacts Shown(TProcessFacts facts, const char* title, bool notResponding = false, int more = 0) {
+  facts.window = TWindowFacts{title, more, notResponding};
+  return facts;
+}
+
+TEST(SuspectLine, NamesTheHungTheBusiestAndALargeOne) {
   const std::uint64_t MB = 1 << 20;
+  // 8 GB of physical memory: 10 % of it is 819.2 MB.
+  const std::uint64_t physical = 8192 * MB;
   using List = std::vector<TProcessFacts>;
   struct Case {
     List facts;
@@ -133,14 +188,38 @@ TEST(SuspectLine, NamesTheBusiestAndTheLargest) {
       {{Facts("a.exe", 500), Facts("b.exe", 500)},
        "a.exe was using 5 % of the processors when Quellon stopped everything."},
       // A row without a figure never wins over one with a figure of 0; 49 rounds to 0 %.
-      {{Facts("a.exe", std::nullopt, 3 * MB), Facts("b.exe", 49, 100)},
-       "No listed process was busy when Quellon stopped everything. Memory: a.exe holds 3 MB."},
+      {{Facts("a.exe", std::nullopt, 900 * MB), Facts("b.exe", 49, 100)},
+       "No listed process was busy when Quellon stopped everything. Memory: a.exe holds 900 MB."},
       {{Facts("a.exe", 50)}, "a.exe was using 1 % of the processors when Quellon stopped everything."},
+      // Memory below a tenth of the machine's is no suspect; exactly a tenth is.
+      {{Facts("winedevice.exe", 50, 10 * MB)},
+       "winedevice.exe was using 1 % of the processors when Quellon stopped everything."},
+      {{Facts("a.exe", 50, physical / 10 - 1)}, "a.exe was using 1 % of the processors when Quellon stopped everything."},
+      {{Facts("a.exe", 50, physical / 10)},
+       "a.exe was using 1 % of the processors when Quellon stopped everything. Memory: a.exe holds 819 MB."},
+      // The window that stopped answering comes first, by its title; then the busiest.
+      {{Facts("loop.exe", 9700), Shown(Facts("editor.exe", 0), "Quarterly report", true), Facts("b.exe", 100)},
+       "editor.exe was not responding: its window \"Quarterly report\" had not answered for at least 5 seconds. "
+       "loop.exe was using 97 % of the processors when Quellon stopped everything."},
+      // Of two, the one first in the table; an answering window is no suspect.
+      {{Shown(Facts("calm.exe", 9000), "Calm"), Shown(Facts("a.exe", 10), "A", true),
+        Shown(Facts("b.exe", 300), "B", true)},
+       "b.exe was not responding: its window \"B\" had not answered for at least 5 seconds. "
+       "calm.exe was using 90 % of the processors when Quellon stopped everything."},
+      {{Shown(Facts("x.exe", 0), "", true)},
+       "x.exe was not responding: its window had not answered for at least 5 seconds. "
+       "No listed process was busy when Quellon stopped everything."},
+      // Without shares the hung one is still named; nothing else is.
+      {{Shown(Facts("x.exe", std::nullopt, 5000 * MB), "Doc", true)},
+       "x.exe was not responding: its window \"Doc\" had not answered for at least 5 seconds."},
       // No figures came (a plain list): no line, whatever the memory.
-      {{Facts("a.exe", std::nullopt, 3 * MB)}, ""},
+      {{Facts("a.exe", std::nullopt, 3000 * MB)}, ""},
       {{}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(SuspectLine(c.facts), c.line);
+  for (const auto& c : cases) EXPECT_EQ(SuspectLine(c.facts, physical), c.line);
+  // Physical memory unknown: no memory suspect at all.
+  EXPECT_EQ(SuspectLine({Facts("a.exe", 50, 5000 * MB)}, 0),
+            "a.exe was using 1 % of the processors when Quellon stopped everything.");
 
   const List mixed = {Facts("a", std::nullopt, 0), Facts("b", 3, 7), Facts("c", 9, 5), Facts("d", 9, 7)};
   EXPECT_EQ(BusiestProcess(mixed), 2);
@@ -167,6 +246,19 @@ TEST(SuspectOrder, StrongestFirst) {
        {1, 0, 2},
        -1},
       {"equals keep their order", {Facts("a", 0), Facts("b", 0)}, {0, 1}, 0},
+      {"not responding first, whatever its share",
+       {Facts("busy", 9700), Shown(Facts("hung", 0), "H", true), Shown(Facts("shown", 200), "S")},
+       {1, 0, 2},
+       1},
+      {"not responding among themselves by share, then CPU time",
+       {Shown(Facts("h1", 10, 0, 1), "", true), Shown(Facts("h2", 500), "", true),
+        Shown(Facts("h3", 10, 0, 9), "", true), Facts("busy", 9000)},
+       {1, 2, 0, 3},
+       1},
+      {"not responding without figures is still marked",
+       {Facts("a", std::nullopt, 0, 90), Shown(Facts("hung", std::nullopt), "H", true)},
+       {1, 0},
+       1},
       {"empty", {}, {}, -1},
   };
   for (const auto& c : cases) {
@@ -222,6 +314,7 @@ TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
   TProcessFacts facts;
   facts.processId = 0x1A2B;
   facts.share = 9650;
+  facts.window = TWindowFacts{"Quarterly report", 1, true};
   TProcessDetails& details = facts.details;
   details.path = "C:\\apps\\Victim.exe";
   details.product = "Victim Suite";
@@ -232,7 +325,7 @@ TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
   details.workingSetSize = 2048 * 1024 + 1023;  // "VM size" the working set; the part below 1 KiB is dropped
 
   const auto fields = BuildSuspendedRecord(facts, 3);
-  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "97 %", "Victim Suite", "Suspended", "01:02:05",
+  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "97 %", "Quarterly report (Not Responding) (+1)", "Victim Suite", "Suspended", "01:02:05",
                                               "10496 K", "2048 K", "A victim", "Quellon Test Works", "6699",
                                               "C:\\apps\\Victim.exe", "25B2", "00000E8D", "0000000000002900",
                                               "0000000000000800", "00001A2B", "00000003"}));
@@ -240,7 +333,7 @@ TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
   const auto row = RowOfRecord(fields);
   EXPECT_EQ(row.caption, "Victim.exe");
   EXPECT_EQ(row.subItems,
-            (std::vector<std::string>{"97 %", "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
+            (std::vector<std::string>{"97 %", "Quarterly report (Not Responding) (+1)", "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
                                       "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
   // Without a figure the column and its key stay empty.
   facts.share.reset();
@@ -280,9 +373,9 @@ TEST(SuspendedColumns, CaptionsInOrder) {
   std::vector<std::string> captions;
   for (const auto& column : SuspendedColumns()) captions.push_back(column.caption);
   EXPECT_EQ(captions,
-            (std::vector<std::string>{"Process", "CPU now", "Product", "State", "CPU time", "Mem usage",
+            (std::vector<std::string>{"Process", "CPU now", "Window", "Product", "State", "CPU time", "Mem usage",
                                       "VM size", "Description", "Company", "PID", "Path"}));
-  EXPECT_EQ(ColumnIndex("PID"), 9);
+  EXPECT_EQ(ColumnIndex("PID"), 10);
   EXPECT_EQ(ColumnIndex("no such column"), -1);
 }
 

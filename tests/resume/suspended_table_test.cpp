@@ -78,7 +78,7 @@ TEST_F(SuspendedTableTest, LoadingSortsTheRowsByCpuTimeMostFirst) {
             (std::vector<std::string>{"01:01:01", "01:02:05", "00:00:59", "00:00:16", "00:00:15"}));
   EXPECT_EQ(Column(list, FieldPid), (std::vector<std::string>{"104", "102", "105", "103", "101"}));
   EXPECT_EQ(Row(list, 0),
-            (std::vector<std::string>{"p104.exe", "", "Fake Suite", "Suspended", "01:01:01", "1024 K",
+            (std::vector<std::string>{"p104.exe", "", "", "Fake Suite", "Suspended", "01:01:01", "1024 K",
                                       "2048 K", "fake process", "Fake Works", "104", "C:\\apps\\p104.exe"}));
   form->ButtonExit->PerformClick();
   EXPECT_EQ(form->Phase(), TWindowPhase::Closed);
