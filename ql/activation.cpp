@@ -73,8 +73,8 @@ void SweepSnapshot(SweepRules& rules, ActivationCommandLine& commandLine, SweptP
     SweepCandidate candidate;
     candidate.processId = entry.th32ProcessID;
     candidate.sessionKnown = ::ProcessIdToSessionId(entry.th32ProcessID, &candidate.sessionId) != FALSE;
-    SweepProcess(rules, candidate, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare, nullptr,
-                 commandLine, swept);
+    SweepProcess(rules, candidate, 0, entry.szExeFile, ::wcsnlen(entry.szExeFile, MAX_PATH), kNoShare,
+                 nullptr, commandLine, swept);
   }
 }
 

@@ -22,7 +22,8 @@ namespace ql {
 // id is taken as the reading had it.
 // `window` (may be null) goes with the item, as the command line has room.
 bool SuspendAndList(DWORD processId, ActivationCommandLine& commandLine, SweptProcesses& swept,
-                    int share = kNoShare, std::uint64_t creationTime = 0, const ProcessWindow* window = nullptr);
+                    int share = kNoShare, std::uint64_t creationTime = 0,
+                    const ProcessWindow* window = nullptr);
 
 // The rules over the sample's second reading, whose entries carry their
 // sessions: suspends with SuspendAndList every process they do not spare, each

@@ -49,7 +49,8 @@ std::size_t PutTitleByte(wchar_t* text, std::size_t length, unsigned char byte) 
 std::size_t PutTitle(wchar_t* text, std::size_t length, const wchar_t* title, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     unsigned long code = title[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && title[i + 1] >= 0xDC00 && title[i + 1] <= 0xDFFF) {
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && title[i + 1] >= 0xDC00 &&
+        title[i + 1] <= 0xDFFF) {
       code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned long>(title[i + 1]) - 0xDC00);
       ++i;
     } else if (code >= 0xD800 && code <= 0xDFFF) {
@@ -130,7 +131,8 @@ bool ActivationCommandLine::Reserve(std::size_t processes) {
 bool ActivationCommandLine::PrepareFor(DWORD processId, int share, const ProcessWindow* window) {
   std::size_t needed = length_ + AddedLength(listed_.Empty(), processId, share, window) + 1;
   // Without its window the item still goes: every suspended process is listed.
-  if (window && needed > kCreateProcessLimit) needed = length_ + AddedLength(listed_.Empty(), processId, share, nullptr) + 1;
+  if (window && needed > kCreateProcessLimit)
+    needed = length_ + AddedLength(listed_.Empty(), processId, share, nullptr) + 1;
   if (needed > kCreateProcessLimit) return false;
   if (InFixedBuffer() && needed > MAX_PATH) {
     if (!large_.Reserve(kCreateProcessLimit)) return false;

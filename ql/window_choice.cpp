@@ -52,9 +52,9 @@ bool ChooseProcessWindows(SeenWindow* seen, std::size_t count, HeapArray<Process
 }
 
 const ProcessWindow* FindProcessWindow(const HeapArray<ProcessWindow>& chosen, DWORD processId) {
-  const ProcessWindow* found = std::lower_bound(
-      chosen.begin(), chosen.end(), processId,
-      [](const ProcessWindow& window, DWORD id) { return window.processId < id; });
+  const ProcessWindow* found =
+      std::lower_bound(chosen.begin(), chosen.end(), processId,
+                       [](const ProcessWindow& window, DWORD id) { return window.processId < id; });
   return found != chosen.end() && found->processId == processId ? found : nullptr;
 }
 

@@ -17,8 +17,8 @@ namespace ql {
 struct SeenWindow {
   DWORD processId = 0;
   bool foreground = false;
-  bool owned = false;  // it has an owner window (a dialog, a tool palette)
-  bool hung = false;   // IsHungAppWindow
+  bool owned = false;           // it has an owner window (a dialog, a tool palette)
+  bool hung = false;            // IsHungAppWindow
   unsigned long long area = 0;  // in pixels
   std::size_t order = 0;        // place in the enumeration, topmost first
   std::size_t titleLength = 0;

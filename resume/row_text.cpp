@@ -60,6 +60,7 @@ std::string WindowText(const std::optional<TWindowFacts>& window) {
   if (!window) return {};
   std::string text = window->title;
   if (window->notResponding) text += text.empty() ? "(Not Responding)" : " (Not Responding)";
-  if (window->moreWindows > 0) text += (text.empty() ? "(+" : " (+") + std::to_string(window->moreWindows) + ")";
+  if (window->moreWindows > 0)
+    text += (text.empty() ? "(+" : " (+") + std::to_string(window->moreWindows) + ")";
   return text;
 }

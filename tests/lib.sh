@@ -216,6 +216,13 @@ rows_where() {
 # cells CAPTION: of a table on standard input, the cell under CAPTION of each
 # row in list order, one a line; fails as rows_where does.
 cells() { awk -F'\t' -v caption="$1" "$TABLE_FIELD_AWK"' $1 == "row" && f { print $f }'; }
+# cell_where CAPTION KEY VALUE: of a table on standard input, the cell under
+# CAPTION of each row whose cell under KEY reads VALUE; fails as rows_where does.
+cell_where() {
+  local table
+  table=$(cat)
+  { grep '^columns' <<<"$table"; rows_where "$2" "$3" <<<"$table" | cut -f2-; } | cells "$1"
+}
 
 # --- the sweep's rules (need $WINE, $BIN, $WORK and $WINEPREFIX) ----------
 # A name the sweep spares counts only for an image in the system folder, so a

@@ -1,9 +1,8 @@
 // The activation command line builder, including a sweep longer than 260 characters.
 #include "ql/command_line.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cwchar>
 #include <sstream>
@@ -102,7 +101,8 @@ TEST(ActivationCommandLine, CarriesEachShareAfterItsIdAndListsAnIdAloneWithoutOn
   const struct {
     DWORD id;
     int share;
-  } items[] = {{8, 9700}, {1234, 0}, {100, ql::kNoShare}, {4294967295u, 10000}, {77, 10001}, {78, -5}, {79, 1}};
+  } items[] = {{8, 9700}, {1234, 0}, {100, ql::kNoShare}, {4294967295u, 10000}, {77, 10001},
+               {78, -5},  {79, 1}};
   for (const auto& item : items) ASSERT_TRUE(ListWithShare(line, item.id, item.share));
   // A figure outside 0 to 10000 is no share at all: the id goes alone.
   EXPECT_STREQ(line.Text(), L"resume.exe /8:9700;1234:0;100;4294967295:10000;77;78;79:1");

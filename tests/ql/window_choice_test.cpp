@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ql/desktop_windows.h"
+
 namespace {
 
 struct Seen {
@@ -27,8 +29,8 @@ struct Named {
 };
 
 std::ostream& operator<<(std::ostream& out, const Named& named) {
-  return out << named.pid << " \"" << std::string(named.title.begin(), named.title.end()) << "\" +" << named.more
-             << (named.notResponding ? " hung" : "");
+  return out << named.pid << " \"" << std::string(named.title.begin(), named.title.end()) << "\" +"
+             << named.more << (named.notResponding ? " hung" : "");
 }
 
 // The choice over windows given topmost first.
@@ -83,9 +85,7 @@ TEST(WindowChoice, Table) {
       {"a hung window before the foreground one",
        {{7, L"Main", 900, true}, {7, L"Report", 100, false, false, true}},
        {{7, L"Report", 1, true}}},
-      {"equal windows: the topmost",
-       {{7, L"Upper", 100}, {7, L"Lower", 100}},
-       {{7, L"Upper", 1, false}}},
+      {"equal windows: the topmost", {{7, L"Upper", 100}, {7, L"Lower", 100}}, {{7, L"Upper", 1, false}}},
       {"each process its own, sorted by id",
        {{9, L"Nine", 100}, {3, L"Three", 100, false, false, true}, {9, L"Nine big", 200}},
        {{3, L"Three", 0, true}, {9, L"Nine big", 1, false}}},
@@ -108,7 +108,58 @@ TEST(WindowChoice, FindsAProcessByIdAndNoneForAnother) {
     ASSERT_NE(window, nullptr) << id;
     EXPECT_EQ(window->processId, id);
   }
-  for (DWORD id : {DWORD{0}, DWORD{9}, DWORD{39}, DWORD{2000}}) EXPECT_EQ(ql::FindProcessWindow(chosen, id), nullptr) << id;
+  for (DWORD id : {DWORD{0}, DWORD{9}, DWORD{39}, DWORD{2000}})
+    EXPECT_EQ(ql::FindProcessWindow(chosen, id), nullptr) << id;
+}
+
+// A window of this process, shown on the test's desktop.
+HWND ShowWindowTitled(const wchar_t* title, HWND owner, int width) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"QuellonReaderTest";
+  RegisterClassW(&windowClass);
+  return CreateWindowExW(0, L"QuellonReaderTest", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, width, 200,
+                         owner, nullptr, windowClass.hInstance, nullptr);
+}
+
+TEST(DesktopWindows, ReadsThisProcesssWindowsWithoutTheOwnedOnes) {
+  ql::HeapArray<ql::ProcessWindow> chosen;
+  ASSERT_TRUE(ql::ReadDesktopWindows(chosen));
+  EXPECT_EQ(ql::FindProcessWindow(chosen, GetCurrentProcessId()), nullptr);  // none shown yet
+
+  HWND main = ShowWindowTitled(L"Quarterly report \u0141\u4e2d", nullptr, 600);
+  HWND owned = ShowWindowTitled(L"Find", main, 900);  // larger, but owned
+  HWND other = ShowWindowTitled(L"Second", nullptr, 300);
+  ASSERT_TRUE(main && owned && other);
+  const auto read = [&] {
+    EXPECT_TRUE(ql::ReadDesktopWindows(chosen));
+    const ql::ProcessWindow* window = ql::FindProcessWindow(chosen, GetCurrentProcessId());
+    return window ? std::wstring(window->title, window->titleLength) + L" +" +
+                        std::to_wstring(window->moreWindows)
+                  : std::wstring(L"none");
+  };
+  // In front: named whatever its size; the owned one is not counted.
+  SetForegroundWindow(other);
+  ASSERT_EQ(GetForegroundWindow(), other);
+  EXPECT_EQ(read(), L"Second +1");
+  // The owned one in front names the process.
+  SetForegroundWindow(owned);
+  ASSERT_EQ(GetForegroundWindow(), owned);
+  EXPECT_EQ(read(), L"Find +2");
+  // A hidden window is not seen.
+  ShowWindow(owned, SW_HIDE);
+  SetForegroundWindow(main);
+  ASSERT_EQ(GetForegroundWindow(), main);
+  EXPECT_EQ(read(), L"Quarterly report \u0141\u4e2d +1");
+  EXPECT_FALSE(ql::FindProcessWindow(chosen, GetCurrentProcessId())->notResponding);  // this thread answers
+
+  // A title longer than kTitleChars is cut there.
+  ShowWindow(other, SW_HIDE);
+  SetWindowTextW(main, std::wstring(200, L'x').c_str());
+  EXPECT_EQ(read(), std::wstring(ql::kTitleChars, L'x') + L" +0");
+  for (HWND w : {owned, other, main}) DestroyWindow(w);
+  EXPECT_EQ(read(), L"none");
 }
 
 }  // namespace

@@ -84,25 +84,25 @@ TEST(ParseProcessList, WindowFieldsAfterTheShare) {
   const Case cases[] = {
       {"/1234:9700:tQuarterly%20report:+2:n;5678:0",
        {{1234, 9700, window("Quarterly report", 2, true)}, {5678, 0}}},
-      {"/7:0:t", {{7, 0, window("")}}},                            // a window without a title
-      {"/7:0:n", {{7, 0, window("", 0, true)}}},                   // hung, no title came
-      {"/7:tAlone", {{7, unknown, window("Alone")}}},              // no share, still a window
-      {"/7::tA", {{7, unknown, window("A")}}},                     // an empty share
+      {"/7:0:t", {{7, 0, window("")}}},                // a window without a title
+      {"/7:0:n", {{7, 0, window("", 0, true)}}},       // hung, no title came
+      {"/7:tAlone", {{7, unknown, window("Alone")}}},  // no share, still a window
+      {"/7::tA", {{7, unknown, window("A")}}},         // an empty share
       {"/7:5:t%C5%81ukasz%E4%B8%AD", {{7, 5, window("\xC5\x81ukasz\xE4\xB8\xAD")}}},
-      {"/7:5:ta%09b%0Ac", {{7, 5, window("a b c")}}},            // one line: control characters are blanks
-      {"/7:5:n:tA:n:tB", {{7, 5, window("B", 0, true)}}},          // the last of a field counts
+      {"/7:5:ta%09b%0Ac", {{7, 5, window("a b c")}}},      // one line: control characters are blanks
+      {"/7:5:n:tA:n:tB", {{7, 5, window("B", 0, true)}}},  // the last of a field counts
       // Damaged fields are ignored; the id, the share and the other fields stand.
-      {"/7:5:t%ZZ:n", {{7, 5, window("", 0, true)}}},              // a broken escape
-      {"/7:5:t%4", {{7, 5}}},                                      // an escape cut short
-      {"/7:5:ta b", {{7, 5}}},                                     // a byte that should have been escaped
-      {"/7:5:t%C5", {{7, 5}}},                                     // no UTF-8: a character cut short
-      {"/7:5:t%C0%80:n", {{7, 5, window("", 0, true)}}},           // no UTF-8: an overlong form
-      {"/7:5:t%ED%A0%80", {{7, 5}}},                               // no UTF-8: a surrogate
-      {"/7:5:t%e4%b8%ad", {{7, 5}}},                               // lower-case hex is not QL's
-      {"/7:5:+x:+:+123456:ny:x:tA", {{7, 5, window("A")}}},        // bad counts, flag with a value, unknown tag
+      {"/7:5:t%ZZ:n", {{7, 5, window("", 0, true)}}},        // a broken escape
+      {"/7:5:t%4", {{7, 5}}},                                // an escape cut short
+      {"/7:5:ta b", {{7, 5}}},                               // a byte that should have been escaped
+      {"/7:5:t%C5", {{7, 5}}},                               // no UTF-8: a character cut short
+      {"/7:5:t%C0%80:n", {{7, 5, window("", 0, true)}}},     // no UTF-8: an overlong form
+      {"/7:5:t%ED%A0%80", {{7, 5}}},                         // no UTF-8: a surrogate
+      {"/7:5:t%e4%b8%ad", {{7, 5}}},                         // lower-case hex is not QL's
+      {"/7:5:+x:+:+123456:ny:x:tA", {{7, 5, window("A")}}},  // bad counts, flag with a value, unknown tag
       {"/7:5:+3", {{7, 5, window("", 3)}}},
-      {"/7:5::tA", {{7, 5, window("A")}}},                         // an empty field
-      {"/0:5:tA;x:tB", {{0, unknown}, {0, unknown}}},              // no readable id: no fields either
+      {"/7:5::tA", {{7, 5, window("A")}}},             // an empty field
+      {"/0:5:tA;x:tB", {{0, unknown}, {0, unknown}}},  // no readable id: no fields either
       {"/7:5:tA;8:tB;9", {{7, 5, window("A")}, {8, unknown, window("B")}, {9}}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseProcessList(c.argument), c.expected) << c.argument;
@@ -194,12 +194,15 @@ TEST(SuspectLine, NamesTheHungTheBusiestAndALargeOne) {
       // Memory below a tenth of the machine's is no suspect; exactly a tenth is.
       {{Facts("winedevice.exe", 50, 10 * MB)},
        "winedevice.exe was using 1 % of the processors when Quellon stopped everything."},
-      {{Facts("a.exe", 50, physical / 10 - 1)}, "a.exe was using 1 % of the processors when Quellon stopped everything."},
+      {{Facts("a.exe", 50, physical / 10 - 1)},
+       "a.exe was using 1 % of the processors when Quellon stopped everything."},
       {{Facts("a.exe", 50, physical / 10)},
        "a.exe was using 1 % of the processors when Quellon stopped everything. Memory: a.exe holds 819 MB."},
       // The window that stopped answering comes first, by its title; then the busiest.
-      {{Facts("loop.exe", 9700), Shown(Facts("editor.exe", 0), "Quarterly report", true), Facts("b.exe", 100)},
-       "editor.exe was not responding: its window \"Quarterly report\" had not answered for at least 5 seconds. "
+      {{Facts("loop.exe", 9700), Shown(Facts("editor.exe", 0), "Quarterly report", true),
+        Facts("b.exe", 100)},
+       "editor.exe was not responding: its window \"Quarterly report\" had not answered for at least 5 "
+       "seconds. "
        "loop.exe was using 97 % of the processors when Quellon stopped everything."},
       // Of two, the one first in the table; an answering window is no suspect.
       {{Shown(Facts("calm.exe", 9000), "Calm"), Shown(Facts("a.exe", 10), "A", true),
@@ -325,16 +328,18 @@ TEST(SuspendedRecord, ColumnTextsAndSortKeys) {
   details.workingSetSize = 2048 * 1024 + 1023;  // "VM size" the working set; the part below 1 KiB is dropped
 
   const auto fields = BuildSuspendedRecord(facts, 3);
-  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "97 %", "Quarterly report (Not Responding) (+1)", "Victim Suite", "Suspended", "01:02:05",
-                                              "10496 K", "2048 K", "A victim", "Quellon Test Works", "6699",
+  EXPECT_EQ(fields, (std::vector<std::string>{"Victim.exe", "97 %", "Quarterly report (Not Responding) (+1)",
+                                              "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
+                                              "A victim", "Quellon Test Works", "6699",
                                               "C:\\apps\\Victim.exe", "25B2", "00000E8D", "0000000000002900",
                                               "0000000000000800", "00001A2B", "00000003"}));
   EXPECT_EQ(static_cast<int>(fields.size()), SuspendedFieldCount());
   const auto row = RowOfRecord(fields);
   EXPECT_EQ(row.caption, "Victim.exe");
   EXPECT_EQ(row.subItems,
-            (std::vector<std::string>{"97 %", "Quarterly report (Not Responding) (+1)", "Victim Suite", "Suspended", "01:02:05", "10496 K", "2048 K",
-                                      "A victim", "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
+            (std::vector<std::string>{"97 %", "Quarterly report (Not Responding) (+1)", "Victim Suite",
+                                      "Suspended", "01:02:05", "10496 K", "2048 K", "A victim",
+                                      "Quellon Test Works", "6699", "C:\\apps\\Victim.exe"}));
   // Without a figure the column and its key stay empty.
   facts.share.reset();
   const auto plain = BuildSuspendedRecord(facts, 0);
@@ -373,8 +378,8 @@ TEST(SuspendedColumns, CaptionsInOrder) {
   std::vector<std::string> captions;
   for (const auto& column : SuspendedColumns()) captions.push_back(column.caption);
   EXPECT_EQ(captions,
-            (std::vector<std::string>{"Process", "CPU now", "Window", "Product", "State", "CPU time", "Mem usage",
-                                      "VM size", "Description", "Company", "PID", "Path"}));
+            (std::vector<std::string>{"Process", "CPU now", "Window", "Product", "State", "CPU time",
+                                      "Mem usage", "VM size", "Description", "Company", "PID", "Path"}));
   EXPECT_EQ(ColumnIndex("PID"), 10);
   EXPECT_EQ(ColumnIndex("no such column"), -1);
 }

@@ -50,18 +50,18 @@ check "emergency window shown" emergency_window_up
 check "the table is complete" wait_until 30 table_complete
 rows >"$WORK/rows.txt"
 sed 's/^/  | /' "$WORK/rows.txt" | cut -c1-150
-first=$(awk -F'\t' '$1 == "row" { print; exit }' "$WORK/rows.txt")
-field() { awk -F'\t' -v n="$1" '{ print $n }' <<<"$first"; }
-process=$(field 2) cpu_now=$(field 3) cpu=$(field 6)
+# first CAPTION: the first row's cell in that column.
+first() { cells "$1" <"$WORK/rows.txt" | head -1; }
+process=$(first Process) cpu_now=$(first "CPU now") cpu=$(first "CPU time")
 check "the spinning one is the first row ($process, $cpu_now)" test "$process" = late.exe
 check "its CPU now is a share above 0 % ($cpu_now)" grep -qE '^[1-9][0-9]* %$' <<<"$cpu_now"
 check "the rows are sorted by CPU now, highest first" \
-  awk -F'\t' '$1 == "row" { share = $3 + 0; if (n++ && share > last) bad = 1; last = share } END { exit bad }' \
-  "$WORK/rows.txt"
+  awk '{ share = $1 + 0; if (NR > 1 && share > last) bad = 1; last = share } END { exit bad }' \
+  <<<"$(cells "CPU now" <"$WORK/rows.txt")"
 check "its CPU time is not 00:00:00 ($cpu)" grep -qE '^[0-9]{2}:[0-9]{2}:[0-9]{2}$' <<<"$cpu"
 check "its CPU time is not 00:00:00" test "$cpu" != 00:00:00
 for tag in "${BURNERS[@]}"; do
-  burned=$(awk -F'\t' -v image="$tag.exe" '$1 == "row" && $2 == image { print $6 }' "$WORK/rows.txt")
+  burned=$(cell_where "CPU time" Process "$tag.exe" <"$WORK/rows.txt")
   check "$tag burned more in all ($burned) than the late one ($cpu)" test "$burned" \> "$cpu"
 done
 check "no row is selected for the user" bash -c "! grep -q \$'\\tselected' '$WORK/rows.txt'"

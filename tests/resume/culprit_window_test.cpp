@@ -192,9 +192,9 @@ TEST_F(CulpritWindowTest, SharesSortTheTableMarkTheBusiestRowAndNameTheSuspects)
   EXPECT_TRUE(GetWindowLongPtrA(form->PanelSuspects->Handle(), GWL_STYLE) & WS_VISIBLE);
   EXPECT_TRUE(GetWindowLongPtrA(form->MemoSuspects->Handle(), GWL_STYLE) & ES_READONLY);
   const std::string line = TextOf(form->MemoSuspects->Handle());
-  EXPECT_TRUE(std::regex_match(
-      line, std::regex(R"(victim_gamma\.exe was using 100 % of the processors when Quellon )"
-                       R"(stopped everything\.)")))
+  EXPECT_TRUE(
+      std::regex_match(line, std::regex(R"(victim_gamma\.exe was using 100 % of the processors when Quellon )"
+                                        R"(stopped everything\.)")))
       << line;  // no victim holds a tenth of the machine's memory: none is named for it
 
   // A header click sorts by the share numerically, both ways; the mark stays with its process.
@@ -219,7 +219,8 @@ TEST_F(CulpritWindowTest, ARowWithoutAFigureSortsBelowZeroPercent) {
 }
 
 TEST_F(CulpritWindowTest, AWindowThatWasNotRespondingComesFirstAndIsNamed) {
-  TVictim busy("victim_alpha.exe"), hung("victim_beta.exe"), shown("victim_gamma.exe"), none("victim_plain.exe");
+  TVictim busy("victim_alpha.exe"), hung("victim_beta.exe"), shown("victim_gamma.exe"),
+      none("victim_plain.exe");
   for (auto* victim : {&busy, &hung, &shown, &none}) ASSERT_TRUE(victim->Suspend());
   TSuspendForm* form = Create(ListOf({Item(busy.Pid(), "9700"), Item(hung.Pid(), "0:tQuarterly%20report:n"),
                                       Item(shown.Pid(), "100:tInbox:+2"), Item(none.Pid(), "50")}));
@@ -229,9 +230,10 @@ TEST_F(CulpritWindowTest, AWindowThatWasNotRespondingComesFirstAndIsNamed) {
   EXPECT_EQ(ColumnTexts(list, FieldWindow),
             (std::vector<std::string>{"Quarterly report (Not Responding)", "", "Inbox (+2)", ""}));
   EXPECT_EQ(BackgroundOf(list, 0), ColorToRGB(MarkedRowColor));
-  EXPECT_EQ(TextOf(form->MemoSuspects->Handle()),
-            "victim_beta.exe was not responding: its window \"Quarterly report\" had not answered for at least 5 "
-            "seconds. victim_alpha.exe was using 97 % of the processors when Quellon stopped everything.");
+  EXPECT_EQ(
+      TextOf(form->MemoSuspects->Handle()),
+      "victim_beta.exe was not responding: its window \"Quarterly report\" had not answered for at least 5 "
+      "seconds. victim_alpha.exe was using 97 % of the processors when Quellon stopped everything.");
 }
 
 TEST_F(CulpritWindowTest, APlainListSortsByCpuTimeFromTheSystemWideReading) {

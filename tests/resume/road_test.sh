@@ -28,13 +28,18 @@ import -window root "$WORK/emergency-window.png"
 for tag in alpha beta gamma busy; do check "$tag stopped" still $tag; done
 rows >"$WORK/rows.txt"
 sed 's/^/  | /' "$WORK/rows.txt" | cut -c1-150
-check "columns as designed" grep -qx $'columns\tProcess/130/left\tCPU now/64/right\tProduct/160/left\tState/88/left\tCPU time/88/left\tMem usage/88/right\tVM size/88/right\tDescription/150/left\tCompany/150/left\tPID/50/left\tPath/180/left' "$WORK/rows.txt"
+check "columns as designed" grep -qx $'columns\tProcess/130/left\tCPU now/64/right\tWindow/200/left\tProduct/160/left\tState/88/left\tCPU time/88/left\tMem usage/88/right\tVM size/88/right\tDescription/150/left\tCompany/150/left\tPID/50/left\tPath/180/left' "$WORK/rows.txt"
 for tag in alpha beta gamma busy; do
   pid_var=WINPID_$tag
-  check "one row for $tag" test "$(awk -F'\t' -v p="${!pid_var}" '$11 == p' "$WORK/rows.txt" | wc -l)" = 1
+  check "one row for $tag" test "$(rows_where PID "${!pid_var}" <"$WORK/rows.txt" | wc -l)" = 1
 done
-alpha_row=$(row_of "$WINPID_alpha")
-IFS=$'\t' read -r _ process cpu_now product state cpu mem vm description company _ path image <<<"$alpha_row"
+# alpha CAPTION: alpha's cell in that column.
+alpha() { cell_where "$1" PID "$WINPID_alpha" <"$WORK/rows.txt"; }
+process=$(alpha Process) cpu_now=$(alpha "CPU now") product=$(alpha Product) state=$(alpha State) cpu=$(alpha "CPU time")
+mem=$(alpha "Mem usage") vm=$(alpha "VM size") description=$(alpha Description) company=$(alpha Company)
+path=$(alpha Path)
+# The icon follows the last column.
+image=$(rows_where PID "$WINPID_alpha" <"$WORK/rows.txt" | awk -F'\t' '{ print $(NF - ($NF == "selected")) }')
 check "alpha: process name" test "$process" = victim_alpha.exe
 check "alpha: a CPU now figure from QL's sample ($cpu_now)" grep -qE '^[0-9]+ %$' <<<"$cpu_now"
 check "alpha: product, description, company from its version resource" \
@@ -44,8 +49,8 @@ check "alpha: CPU time hh:mm:ss" grep -qE '^[0-9]{2}:[0-9]{2}:[0-9]{2}$' <<<"$cp
 check "alpha: memory figures in K" grep -qE '^[1-9][0-9]* K\|[1-9][0-9]* K$' <<<"$mem|$vm"
 check "alpha: full path" grep -q '\\victim_alpha.exe$' <<<"$path"
 check "alpha: an icon" grep -qE '^image=[0-9]+$' <<<"$image"
-busy_row=$(row_of "$WINPID_busy")
-check "busy (no version resource): Description ;;" test "$(cut -f9 <<<"$busy_row")" = ";;"
+busy_description=$(cell_where Description PID "$WINPID_busy" <"$WORK/rows.txt")
+check "busy (no version resource): Description ;;" test "$busy_description" = ";;"
 check "DisableTaskMgr is 1" test "$(task_mgr_policy)" = 1
 check "NoLogoff is 1" test "$(logoff_policy)" = 1
 check "NeedRestoreShellOptions is 1" test "$(restore_guard)" = 1

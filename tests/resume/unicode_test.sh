@@ -33,7 +33,7 @@ rows >"$WORK/rows.txt"
 sed 's/^/  | /' "$WORK/rows.txt" | cut -c1-200
 check "one row for the victim (pid $pid)" test "$(rows_where PID "$pid" <"$WORK/rows.txt" | wc -l)" = 1
 # victim_cell CAPTION: the victim's cell under that column.
-victim_cell() { { grep '^columns' "$WORK/rows.txt"; rows_where PID "$pid" <"$WORK/rows.txt" | cut -f2-; } | cells "$1"; }
+victim_cell() { cell_where "$1" PID "$pid" <"$WORK/rows.txt"; }
 for caption in Process Path Product Description Company; do echo "  cell  $caption=$(victim_cell "$caption")"; done
 expect_cell() { test "$(victim_cell "$1")" = "$2"; }
 check "Process reads the file name exactly" expect_cell Process "$name"

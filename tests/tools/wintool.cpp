@@ -10,6 +10,8 @@
 //                                         window titled "wintool sink" that can take the X focus), writes
 //                                         "hwnd=<n>" and then one "msg=<n> wparam=<n> lparam=<n>" line per
 //                                         message from WM_USER on; ends on WM_CLOSE
+//   wintool hung CLASS|#HWND OUTFILE      writes "hung=<0|1>", IsHungAppWindow of the window (no message
+//                                         is sent), or "none" when there is no such window
 //   wintool answers CLASS                 sends WM_NULL to the window (2 s at most); exit 0 when its thread
 //                                         took it, 1 when not, 4 when there is no such window
 //   wintool texts CLASS OUTFILE           writes the texts of the window's children, one per line
@@ -71,6 +73,13 @@ int Find(const std::wstring& windowClass, const std::wstring& out) {
       Decimal((exStyle & WS_EX_TOOLWINDOW) ? 1 : 0) + L" rect=" + std::to_wstring(rect.left) + L"," +
       std::to_wstring(rect.top) + L"," + std::to_wstring(rect.right) + L"," + std::to_wstring(rect.bottom) +
       L" client=" + std::to_wstring(client.x) + L"," + std::to_wstring(client.y) + L" title=" + title + L"\n";
+  return tools::WriteTextFile(out, line, true) ? 0 : 3;
+}
+
+int Hung(const std::wstring& classOrHandle, const std::wstring& out) {
+  HWND window = FindTarget(classOrHandle);
+  if (window == nullptr || !::IsWindow(window)) return tools::WriteTextFile(out, L"none\n", true) ? 0 : 3;
+  const std::wstring line = L"hung=" + Decimal(::IsHungAppWindow(window) ? 1 : 0) + L"\n";
   return tools::WriteTextFile(out, line, true) ? 0 : 3;
 }
 
@@ -243,6 +252,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (arguments.size() == 3 && arguments[0] == L"find") return Find(arguments[1], arguments[2]);
   if (arguments.size() == 5 && arguments[0] == L"post") return Post(arguments);
   if (arguments.size() == 2 && arguments[0] == L"answers") return Answers(arguments[1]);
+  if (arguments.size() == 3 && arguments[0] == L"hung") return Hung(arguments[1], arguments[2]);
   if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == L"sink") {
     return Sink(arguments[1], arguments[2], arguments.size() == 4 && arguments[3] == L"shown");
   }

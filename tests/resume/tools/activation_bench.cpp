@@ -8,7 +8,7 @@
 // Writes milliseconds (medians) to OUT:
 //   activation_bench OUT ROUNDS
 //   sample_asked <ms> sample_taken <ms> sample_length <ms> sampled <ms> snapshot <ms> bare <ms> listed <n>
-//   shares <n with a share above 0> snapall <ms> snapprocess <ms>
+//   shares <n with a share above 0> snapall <ms> snapprocess <ms> windows <n listed with a window>
 
 #include <windows.h>
 // tlhelp32.h needs windows.h first.
@@ -52,6 +52,7 @@ struct SampledTimes {
   double length;  // between its two readings
   double sweep;   // SweepSampled after it
   int shares;     // listed with a share above 0
+  int windows;    // listed with a window
 };
 
 SampledTimes TimeSampledSweep(std::vector<DWORD>& listed) {
@@ -70,9 +71,19 @@ SampledTimes TimeSampledSweep(std::vector<DWORD>& listed) {
   times.taken = sampled - start;
   times.length = static_cast<double>(sample.Length()) / 10000.0;
   const std::wstring text = commandLine.Text();
-  // A share has no leading zero: one that starts with "0" is 0.
-  for (std::size_t at = text.find(L':'); at != std::wstring::npos; at = text.find(L':', at + 1))
-    if (text[at + 1] != L'0') ++times.shares;
+  // Each item: the id, then its share and window fields after ":". A share has
+  // no leading zero: one that starts with "0" is 0.
+  for (std::size_t item = text.find(L'/') + 1; item != 0 && item <= text.size();) {
+    std::size_t end = text.find(L';', item);
+    if (end == std::wstring::npos) end = text.size();
+    const std::wstring fields = text.substr(item, end - item);
+    const std::size_t share = fields.find(L':');
+    if (share != std::wstring::npos && share + 1 < fields.size() && fields[share + 1] >= L'1' &&
+        fields[share + 1] <= L'9')
+      ++times.shares;
+    if (fields.find(L":t") != std::wstring::npos) ++times.windows;
+    item = end + 1;
+  }
   listed.assign(commandLine.ListedProcesses().begin(), commandLine.ListedProcesses().end());
   swept.WakeAll(ql::NtResumeProcess);
   return times;
@@ -123,6 +134,7 @@ int main(int argc, char** argv) {
   std::vector<double> taken, length, sampled, snapshot, bare, snapAll, snapProcess;
   std::vector<DWORD> listed;
   int shares = 0;
+  int windows = 0;
   TimeSampledSweep(listed);  // warm-up: first touch of every process
   for (int round = 0; round < rounds; ++round) {
     SampledTimes times{};
@@ -139,6 +151,7 @@ int main(int argc, char** argv) {
     length.push_back(times.length);
     sampled.push_back(times.sweep);
     shares = times.shares;
+    windows = times.windows;
     snapAll.push_back(TimeSnapshot(TH32CS_SNAPALL));
     snapProcess.push_back(TimeSnapshot(TH32CS_SNAPPROCESS));
   }
@@ -146,9 +159,10 @@ int main(int argc, char** argv) {
   if (!out) return 1;
   std::fprintf(out,
                "sample_asked %lu sample_taken %.3f sample_length %.3f sampled %.3f snapshot %.3f bare %.3f "
-               "listed %zu shares %d snapall %.3f snapprocess %.3f\n",
+               "listed %zu shares %d snapall %.3f snapprocess %.3f windows %d\n",
                static_cast<unsigned long>(ql::kCpuSampleMs), Median(taken), Median(length), Median(sampled),
-               Median(snapshot), Median(bare), listed.size(), shares, Median(snapAll), Median(snapProcess));
+               Median(snapshot), Median(bare), listed.size(), shares, Median(snapAll), Median(snapProcess),
+               windows);
   std::fclose(out);
   return 0;
 }
