@@ -119,8 +119,13 @@ check "resume was started as 'resume.exe /-'" grep -qx 'command_line=resume.exe 
 check "its list came through the pipe" grep -q '^list=/[0-9]' <(tr -d '\r' <"$PROBE_OUT")
 probe_pid=$(tr -d '\r' <"$PROBE_OUT" | sed -n 's/^pid=//p' | head -1)
 check "the list leaves out that resume ($probe_pid)" test -n "$probe_pid" -a -z "$(grep -x "$probe_pid" "$WORK/listed.txt")"
+# pid:share, then the fields of the process's window when it has one: its
+# title (t, escaped), how many more windows (+N) and a hung mark (n).
 check "every item carries its share of the processors (0 to 10000)" \
-  awk -F: 'NF != 2 || $2 !~ /^[0-9]+$/ || $2 > 10000 { bad = 1 } END { exit bad }' "$WORK/items.txt"
+  awk -F: 'NF < 2 || $2 !~ /^[0-9]+$/ || $2 > 10000 { bad = 1 } END { exit bad }' "$WORK/items.txt"
+check "every field after the share is a window's" \
+  awk -F: '{ for (i = 3; i <= NF; ++i) if ($i !~ /^(t[A-Za-z0-9%._~-]*|[+][0-9]+|n)$/) bad = 1 } END { exit bad }' \
+  "$WORK/items.txt"
 
 # What the rules say, from the snapshot before the sweep (the process lister
 # itself has ended).
