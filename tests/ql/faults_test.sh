@@ -325,6 +325,7 @@ case_ended_victim() {
 
 # host_priority: QL's priority class and its threads' priorities, from a probe.
 host_priority() { probe priority QL.exe; }
+in_normal_class() { grep -q '^class 32 ' <<<"$(host_priority)"; }
 watching_at_real_time() { grep -Eq '^class 256 threads( [0-9-]+)* 15( |$)' <<<"$(host_priority)"; }
 case_spinning() {
   begin_case spinning
@@ -341,7 +342,9 @@ case_spinning() {
   local waited=$((SECONDS - pressed_at))
   echo "  note  QL came back $waited s after the hotkey"
   check "QL ended it after the guard's 15 s (14..60 s: $waited)" test "$waited" -ge 14 -a "$waited" -le 60
-  check "QL is back in the normal class (32) after the wait" grep -q '^class 32 ' <<<"$(host_priority)"
+  # QL's window can answer while its thread still waits inside a sent message,
+  # so the class is waited for, not read once.
+  check "QL is back in the normal class (32) after the wait" wait_until 30 in_normal_class
   recovered
 }
 
