@@ -11,17 +11,6 @@
 
 namespace ql {
 
-namespace {
-
-// The exit code of an ended process, or one that says nothing was taken care of.
-DWORD ExitCodeOfEnded(HANDLE process) {
-  DWORD code = kEndedByHostExitCode;
-  if (!::GetExitCodeProcess(process, &code)) return kEndedByHostExitCode;
-  return code;
-}
-
-}  // namespace
-
 bool ActivationResume::StartEarly(const wchar_t* desktopName) {
   if (!pipe_.Open()) return false;
   wchar_t commandLine[32] = L"resume.exe ";
@@ -53,7 +42,7 @@ bool ActivationResume::HandOver(ActivationCommandLine& commandLine, const wchar_
     if (pipe_.Hand(commandLine.ListText(), commandLine.ListLength())) return true;
     // Gone before it took the list: the road of any resume that ended.
     if (::WaitForSingleObject(resume_.process.Get(), 0) == WAIT_OBJECT_0) {
-      status = ExitCodeOfEnded(resume_.process.Get());
+      status = ExitCodeOf(resume_.process.Get());
       return false;
     }
     if (!EndEarly(guard, status)) return false;

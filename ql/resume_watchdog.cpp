@@ -21,12 +21,6 @@ BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM search) {
   return FALSE;
 }
 
-// The exit code, or a non-zero one when it cannot be read.
-DWORD ExitCodeOf(HANDLE process) {
-  DWORD code = kEndedByHostExitCode;
-  if (!::GetExitCodeProcess(process, &code)) return kEndedByHostExitCode;
-  return code;
-}
 
 }  // namespace
 
@@ -84,6 +78,12 @@ DWORD WaitForResume(HANDLE process, DWORD processId, HDESK privateDesktop, Sweep
     if (state == ResumeWindowState::kAnswering && !guard.Disarm()) return EndResume(process, guard);
     if (watch.Lost(state, ::GetTickCount())) return EndResume(process, guard);
   }
+}
+
+DWORD ExitCodeOf(HANDLE process) {
+  DWORD code = kEndedByHostExitCode;
+  if (!::GetExitCodeProcess(process, &code)) return kEndedByHostExitCode;
+  return code;
 }
 
 DWORD EndResume(HANDLE process, SweepGuard& guard, TerminateCall terminate, DWORD limitMs) {

@@ -42,6 +42,10 @@ using TerminateCall = BOOL(WINAPI*)(HANDLE process, UINT exitCode);
 // that cannot be ended: the call then reports success and ends nothing).
 BOOL WINAPI TerminateResume(HANDLE process, UINT exitCode);
 
+// The exit code of an ended process, or kEndedByHostExitCode (it says that
+// nothing was taken care of) when it cannot be read.
+DWORD ExitCodeOf(HANDLE process);
+
 // Waits until resume has ended; returns its exit code. Ends it itself (with
 // EndResume) once the watch says it is lost, once the guard's deadline has
 // passed (the screen is back on the user's desktop and the swept processes
