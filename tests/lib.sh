@@ -167,6 +167,16 @@ probe() {
   tr -d '\r' <"$out" 2>/dev/null
 }
 
+# host_idle: QL is not busy with an activation: its thread takes a sent
+# message (only its message loop does, after the hotkey is armed again), or QL
+# has no window at all.
+host_idle() {
+  local rc
+  timeout 30 "$WINE" "$BIN/wintool.exe" answers Quellon >/dev/null 2>&1 </dev/null
+  rc=$?
+  [ "$rc" = 0 ] || [ "$rc" = 4 ]
+}
+
 # --- the emergency window's table (need $WINE, $BIN and $WORK) ----------
 # `probe rows` writes "columns<TAB>Caption/width/alignment<TAB>...", then
 # "count<TAB>N", then one "row<TAB>cell<TAB>...<TAB>image=N[<TAB>selected]"

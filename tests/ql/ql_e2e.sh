@@ -104,16 +104,6 @@ focus_target() {
   wait_until 30 grep -qs '^hwnd=' "$WORK/focus.txt"
 }
 
-# host_idle: QL is not busy with an activation: its thread takes a sent
-# message (only its message loop does, after the hotkey is armed again), or QL
-# has no window at all.
-host_idle() {
-  local rc
-  timeout 30 "$WINE" "$BIN/wintool.exe" answers Quellon >/dev/null 2>&1 </dev/null
-  rc=$?
-  [ "$rc" = 0 ] || [ "$rc" = 4 ]
-}
-
 # press KEYS: once QL is idle, focuses a shown Wine window (so the keys reach
 # Wine) and types them.
 press() {
