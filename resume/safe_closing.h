@@ -25,18 +25,23 @@ class TSafeClosing {
   // The window woke this id: it is not woken a second time (a process that
   // someone else had suspended as well stays so).
   void RememberWoken(std::uint32_t pid);
+  // Woken already, by the window or by Run: never woken again, also not for
+  // the other row of an id given twice.
+  bool Woken(std::uint32_t pid) const;
   // The desktop's taskbar, hidden by the window while it is up.
   THiddenTaskbar& Taskbar() { return taskbar_; }
   // Wakes every given id neither ended nor woken (only a process created before resume
-  // started: an id reused since is left alone), restores the shell policies
-  // (guard 0) and shows the taskbar again. Throws nothing.
+  // started: an id reused since is left alone) and remembers it as woken, so a
+  // second run (a fault after the end of the session) wakes nothing twice;
+  // restores the shell policies (guard 0) and shows the taskbar again. Throws nothing.
   void Run() noexcept;
 
  private:
-  void Settle(std::uint32_t pid);
-
   std::vector<std::uint32_t> given_;
-  std::vector<std::uint32_t> settled_;  // ended or woken, one entry per row acted on
+  // Each id at most once, into the room taken at Begin: nothing here
+  // allocates once the window runs.
+  std::vector<std::uint32_t> ended_;
+  std::vector<std::uint32_t> woken_;
   TProcessSystem* system_ = nullptr;
   THiddenTaskbar taskbar_;
 };

@@ -250,6 +250,12 @@ bool TSuspendedTable::Act(TSuspendedEntry& entry, bool resumeProcess, bool termi
     return true;
   }
   if (!resumeProcess) return false;
+  if (safeClosing_ && safeClosing_->Woken(entry.facts.processId)) {
+    // Woken already (a row of an id given twice, or the end of the session
+    // came first): one wake per suspension, never a second.
+    entry.facts.state = system_.HasEnded(process) ? StateTerminated : StateRunning;
+    return true;
+  }
   if (system_.Resume(process)) {
     entry.facts.state = StateRunning;
     if (safeClosing_) safeClosing_->RememberWoken(entry.facts.processId);

@@ -20,6 +20,7 @@
 #include "fake_process_system.h"
 #include "list_items.h"
 #include "policy_values.h"
+#include "resume/safe_closing.h"
 #include "resume/startup.h"
 #include "resume/suspend_form.h"
 #include "resume/suspended_table.h"
@@ -601,6 +602,51 @@ TEST_F(SuspendedTableTest, TheEndOfTheSessionWakesTheListAndPutsTheShellBackAtOn
     EXPECT_EQ(system.resumed.size(), wakes);
     EXPECT_EQ(system.terminated, c.ended);
     EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    form_->Free();
+    form_ = nullptr;
+    Application->ResetRun();
+  }
+}
+
+// One wake per suspension on every way out: a row of an id given twice is
+// woken once, and what the end of the session woke is not woken again by a
+// second safe closing (a fault on the way out) or by the window's own Exit.
+TEST_F(SuspendedTableTest, NothingIsWokenTwiceOnTheWayOut) {
+  enum class TAfter { Exit, EndOfSessionThenFault, ResumeThenEndOfSessionThenFault };
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> given;
+    TAfter after;
+  } cases[] = {
+      {"an id given twice, then Exit", {1, 1, 2}, TAfter::Exit},
+      {"the end of the session, then a fault", {1, 2, 3}, TAfter::EndOfSessionThenFault},
+      {"one row woken, the end of the session, then a fault", {1, 2, 3}, TAfter::ResumeThenEndOfSessionThenFault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeProcessSystem system({{1, "C:\\w\\a.exe", 40}, {2, "C:\\w\\b.exe", 30}, {3, "C:\\w\\c.exe", 20}});
+    TSafeClosing closing;
+    closing.Begin(c.given, system);
+    form_ = Application->CreateForm<TSuspendForm>(c.given, system, &closing);
+    Application->ProcessMessages();
+    ASSERT_EQ(form_->Phase(), TWindowPhase::Shown);
+    TListView* list = form_->ListViewSuspended;
+    if (c.after == TAfter::Exit) {
+      form_->ButtonExit->PerformClick();
+      closing.Run();  // as the start-up's way out after the window
+    } else {
+      if (c.after == TAfter::ResumeThenEndOfSessionThenFault) {
+        list->SetSelected(ItemOfPid(list, 2), true);
+        form_->ButtonResume->PerformClick();
+      }
+      SendMessageA(form_->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+      closing.Run();  // a fault after it: the start-up's safe closing runs again
+    }
+    std::vector<std::uint32_t> woken = system.resumed;
+    std::sort(woken.begin(), woken.end());
+    const std::vector<std::uint32_t> once =
+        c.after == TAfter::Exit ? std::vector<std::uint32_t>{1, 2} : std::vector<std::uint32_t>{1, 2, 3};
+    EXPECT_EQ(woken, once);
     form_->Free();
     form_ = nullptr;
     Application->ResetRun();
