@@ -31,12 +31,14 @@ namespace {
 DWORD RunResumeOnPrivateDesktop(HDESK userDesktop, HDESK privateDesktop, ActivationCommandLine& commandLine,
                                 ActivationResume& resume, SweepGuard& guard, UniqueHandle& lingering) {
   DWORD status = quellon::kResumeNotStarted;
-  if (!resume.HandOver(commandLine, quellon::kPrivateDesktopNameW, guard, status)) {
-    if (status == kResumeStillThere) lingering = resume.TakeProcess();
-    return status;
-  }
   {
+    // From the hand-over on: resume takes real-time priority once it has its
+    // list, and the guard's thread must stay above it on a single processor.
     WatchPriority watching;
+    if (!resume.HandOver(commandLine, quellon::kPrivateDesktopNameW, guard, status)) {
+      if (status == kResumeStillThere) lingering = resume.TakeProcess();
+      return status;
+    }
     if (guard.Passed()) {
       // The start took longer than the guard gave it: everything runs again
       // and the screen is the user's, so a list of stopped processes would lie.

@@ -113,7 +113,6 @@ press_hotkey() {
 # (on Windows the RPC service lives in a spared svchost.exe, see WINE-NOTES).
 wake_rpcss() { echo "  note  Wine only: resuming rpcss.exe from outside: $(probe ntresume rpcss.exe)"; }
 resume_running() { test "$(resume_count)" -gt 0; }
-no_resume_running() { test "$(resume_count)" = 0; }
 probe_line() { tr -d '\r' 2>/dev/null <"$PROBE_OUT" | grep -qx "$1"; }
 stand_in_unfinished() { ! probe_line end; }
 locked_down() { test "$(shell_state)" = 111; }
@@ -123,7 +122,7 @@ recovered() {
   check "alpha beats again" wait_until 60 beating alpha
   check "beta beats again" wait_until 20 beating beta
   check "QL shows its window" wait_until 60 host_window_visible
-  check "no RESUME.EXE left running" wait_until 10 no_resume_running
+  check "no RESUME.EXE left running" wait_until 10 no_resume_runs
   check "DisableTaskMgr is the user's 0" test "$(task_mgr_policy)" = 0
   check "NoLogoff is the user's 0" test "$(logoff_policy)" = 0
   check "the guard is 0" test "$(restore_guard)" = 0
@@ -175,7 +174,7 @@ case_hung() {
   press_hotkey
   wake_rpcss
   check "the stand-in shows a window" wait_until 30 probe_line "window=[0-9]*"
-  answering_past_limit() { ! wait_until 13 no_resume_running; }
+  answering_past_limit() { ! wait_until 13 no_resume_runs; }
   check "QL leaves an answering window alone past the 10 s limit" answering_past_limit
   check "and the victims stay suspended meanwhile" swept
   release_probe
@@ -255,7 +254,7 @@ case_gui_mutex_held() {
   check "QL shows its window" ql_started
   check "a probe the sweep spares watches for RESUME.EXE" watch_resume_exit spared
   activate
-  check "RESUME.EXE ends by itself, before any watchdog limit" wait_until 8 no_resume_running
+  check "RESUME.EXE ends by itself, before any watchdog limit" wait_until 8 no_resume_runs
   check "with ResumeSecondInstance" wait_until 10 resume_ended_with 0x514C5201
   echo "  note  RESUME.EXE's exit code: $(resume_exit_code)"
   recovered
@@ -276,7 +275,7 @@ case_messages_refused() {
   activate
   check "emergency window up" emergency_window_up
   check "the message to resume's window was refused" wait_until 10 fault_logged window-message=fail
-  resume_lasts() { ! wait_until 15 no_resume_running; }
+  resume_lasts() { ! wait_until 15 no_resume_runs; }
   check "QL leaves the answering resume alone past the hung limit" resume_lasts
   probe click "E&xit" >/dev/null
   check "the window goes on Exit" emergency_window_gone
@@ -317,7 +316,7 @@ case_ended_victim() {
   await_exit 20 "$VICTIM_alpha"
   check "alpha stays ended with the stand-in's exit code ($EXIT_CODE)" test "$EXIT_CODE" = 77
   check "the process nobody listed stays suspended" still outsider
-  check "no RESUME.EXE left running" wait_until 10 no_resume_running
+  check "no RESUME.EXE left running" wait_until 10 no_resume_runs
   check "the shell is the user's" test "$(shell_state)" = 000
   probe ntresume heartbeat.exe >/dev/null
   probe terminate heartbeat.exe >/dev/null
@@ -369,6 +368,9 @@ case_held() {
   press_hotkey
   local swept_at=$SECONDS
   check "QL's road is held at $point" wait_until 10 fault_logged "$point=hold"
+  # resume takes real-time priority once it has its list: from the hand-over
+  # on, QL and its guard stay above it.
+  check "QL waits at real-time priority" watching_at_real_time
   check "alpha beats again within the guard's 15 s and 5 s more" wait_until $((swept_at + 20 - SECONDS)) beating alpha
   echo "  note  alpha beats $((SECONDS - swept_at)) s after the sweep was seen"
   check "beta beats again" beating beta
