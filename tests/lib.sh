@@ -177,6 +177,15 @@ host_idle() {
   [ "$rc" = 0 ] || [ "$rc" = 4 ]
 }
 
+# resume_count: how many RESUME.EXE processes run.
+resume_count() {
+  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
+  tr -d '\r' <"$WORK/ps.txt" | grep -ci ' resume\.exe$'
+}
+no_resume_runs() { test "$(resume_count)" = 0; }
+# X window of QL's information window while it is shown.
+host_x_window() { xdotool search --onlyvisible --name '^Quellon$' 2>/dev/null | head -1; }
+
 # --- the emergency window's table (need $WINE, $BIN and $WORK) ----------
 # `probe rows` writes "columns<TAB>Caption/width/alignment<TAB>...", then
 # "count<TAB>N", then one "row<TAB>cell<TAB>...<TAB>image=N[<TAB>selected]"

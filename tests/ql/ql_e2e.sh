@@ -81,8 +81,6 @@ reg_delete() { "$WINE" reg delete "$@" /f >/dev/null 2>&1 </dev/null; }
 SETTINGS_KEY='HKCU\Software\Corvanti Sp\Quellon'
 RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 
-# X window of QL's information window while it is shown.
-host_x_window() { xdotool search --onlyvisible --name '^Quellon$' 2>/dev/null | head -1; }
 
 # amber_share: the share of warning-amber pixels in a strip of the warning
 # band's place on QL's window (client 20..420 x 130..146) on a screenshot,

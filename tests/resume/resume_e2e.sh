@@ -43,12 +43,6 @@ explorer_pids() {
   timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
   tr -d '\r' <"$WORK/ps.txt" | awk '$2 == "explorer.exe" { print $1 }'
 }
-# resume_count: how many RESUME.EXE processes run.
-resume_count() {
-  timeout 30 "$WINE" "$BIN/wintool.exe" ps "$(winpath "$WORK/ps.txt")" >/dev/null 2>&1 </dev/null
-  tr -d '\r' <"$WORK/ps.txt" | grep -ci ' resume\.exe$'
-}
-no_resume_runs() { test "$(resume_count)" = 0; }
 # ql_started: QL's window is up; notes the user's desktop's explorer.exe.
 ql_started() {
   wait_until 60 host_window_visible || return 1

@@ -40,6 +40,9 @@
 //   resume_probe start-direct OUT PROGRAM LIST MS N  starts RESUME.EXE (PROGRAM) on "QuellonDesktop"
 //                                         with the list argument LIST (as QL would): "started <ns>" and
 //                                         the rest as wait-rows
+//   resume_probe start-window OUT PROGRAM MS TITLE  starts PROGRAM (no arguments) on "QuellonDesktop":
+//                                         "started <ns> shown <ns>" once a visible window of that title
+//                                         prefix is there
 //   resume_probe start-on-desktop OUT PROGRAM  starts PROGRAM on "QuellonDesktop": "started <pid>"
 //   resume_probe keep-awake OUT SKIP IMAGE...  (run as a copy the sweep spares: a spared name in
 //   the system folder)
@@ -772,40 +775,58 @@ int WaitRows(DWORD timeout, int minRows) {
   return WaitRowsHere(start, timeout, minRows, "");
 }
 
-// RESUME.EXE started directly with a list, on "QuellonDesktop" (made when it
-// is not there), as QL would start it: "started <ns>" and what WaitRows says.
-int StartDirect(const char* program, const char* list, DWORD timeout, int minRows) {
-  const DWORD start = GetTickCount();
+// Makes "QuellonDesktop" (opened, or made when it is not there) the thread's desktop.
+bool UseOrMakeEmergencyDesktop() {
   HDESK desktop = OpenDesktopA("QuellonDesktop", 0, FALSE, GENERIC_ALL);
   if (!desktop) desktop = CreateDesktopA("QuellonDesktop", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-  if (!desktop || !SetThreadDesktop(desktop)) return Emit("failed desktop"), 1;
-  std::string commandLine = std::string("resume.exe ") + list;
-  char desktopName[] = "QuellonDesktop";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.lpDesktop = desktopName;
-  PROCESS_INFORMATION started{};
-  const unsigned long long at = UnixNanoseconds();
-  if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-    return Emit("failed " + std::to_string(GetLastError())), 1;
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return WaitRowsHere(start, timeout, minRows, "started " + std::to_string(at) + " ");
+  return desktop && SetThreadDesktop(desktop);
 }
 
-// Starts the program on "QuellonDesktop"; "started <pid>" or "failed <error>".
-int StartOnEmergencyDesktop(const char* program) {
-  std::string commandLine = std::string("\"") + program + "\"";
+// Starts a program on "QuellonDesktop" with this command line, as QL starts
+// resume; the process id, or 0 (and "failed <error>" written) when it did not start.
+DWORD StartOnEmergencyDesktop(const char* program, std::string commandLine) {
   char desktop[] = "QuellonDesktop";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.lpDesktop = desktop;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-    return Emit("failed " + std::to_string(GetLastError())), 1;
+  if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return Emit("failed " + std::to_string(GetLastError())), 0;
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
-  return Emit("started " + std::to_string(started.dwProcessId)), 0;
+  return started.dwProcessId;
+}
+
+// RESUME.EXE started directly with a list, on "QuellonDesktop", as QL would
+// start it: "started <ns>" and what WaitRows says.
+int StartDirect(const char* program, const char* list, DWORD timeout, int minRows) {
+  const DWORD start = GetTickCount();
+  if (!UseOrMakeEmergencyDesktop()) return Emit("failed desktop"), 1;
+  const unsigned long long at = UnixNanoseconds();
+  if (StartOnEmergencyDesktop(program, std::string("resume.exe ") + list) == 0) return 1;
+  return WaitRowsHere(start, timeout, minRows, "started " + std::to_string(at) + " ");
+}
+
+// Any window program started directly on "QuellonDesktop" without arguments:
+// "started <ns> shown <ns>" once a visible top-level window with this title
+// prefix is there (ns since 1970), or "started <ns> timeout".
+int StartWindowDirect(const char* program, DWORD timeout, const char* title) {
+  const DWORD start = GetTickCount();
+  if (!UseOrMakeEmergencyDesktop()) return Emit("failed desktop"), 1;
+  const std::string started = "started " + std::to_string(UnixNanoseconds()) + " ";
+  if (StartOnEmergencyDesktop(program, std::string("\"") + program + "\"") == 0) return 1;
+  while (!FindTopWindow(title, true)) {
+    if (GetTickCount() - start > timeout) return Emit(started + "timeout"), 1;
+    Sleep(2);
+  }
+  return Emit(started + "shown " + std::to_string(UnixNanoseconds())), 0;
+}
+
+// Starts the program on "QuellonDesktop"; "started <pid>" or "failed <error>".
+int StartOnEmergencyDesktopCommand(const char* program) {
+  const DWORD pid = StartOnEmergencyDesktop(nullptr, std::string("\"") + program + "\"");
+  if (pid == 0) return 1;
+  return Emit("started " + std::to_string(pid)), 0;
 }
 
 // Handles to every process of these names but `skip`.
@@ -951,9 +972,11 @@ int Run(int argc, char** argv) {
   if (command == "memory" && argc >= 4) return MemoryOf(argc - 3, argv + 3);
   if (command == "created" && argc >= 4) return CreatedAt(argv[3]);
   if (command == "wait-rows" && argc >= 5) return WaitRows(std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
-  if (command == "start-on-desktop" && argc >= 4) return StartOnEmergencyDesktop(argv[3]);
+  if (command == "start-on-desktop" && argc >= 4) return StartOnEmergencyDesktopCommand(argv[3]);
   if (command == "start-direct" && argc >= 7)
     return StartDirect(argv[3], argv[4], std::strtoul(argv[5], nullptr, 10), std::atoi(argv[6]));
+  if (command == "start-window" && argc >= 6)
+    return StartWindowDirect(argv[3], std::strtoul(argv[4], nullptr, 10), argv[5]);
   if (command == "keep-awake" && argc >= 5) KeepAwake(std::strtoul(argv[3], nullptr, 10), argc - 4, argv + 4);
   if (command == "terminate" && argc >= 4) return TerminateByName(argv[3]);
   if (command == "priority" && argc >= 4) return PriorityOf(argv[3]);
