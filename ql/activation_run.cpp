@@ -92,7 +92,7 @@ void RunActivation(HWND window) {
     }
   }
   // Nothing may stay frozen or locked down because resume is missing, broken, killed or hung.
-  RecoverAfterResume(status, guard, userDesktop, !lingering);
+  RecoverAfterResume(status, guard, userDesktop);
 
   DropQueuedHotkeyPresses(window);
   if (lingering) {

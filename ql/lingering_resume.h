@@ -1,9 +1,8 @@
 // A resume that QL ended and that would not go (stuck in a wait no
-// termination reaches). Its swept processes are awake already; what waits
-// for it to go is the rest of the activation's end: "RESUME.EXE /restore"
-// needs the mutex resume still holds, and a new activation would meet a
-// second instance. Until it goes the hotkey stays off, QL's window says why,
-// and a timer of the window ends it again every kEndSliceMs.
+// termination reaches). Its swept processes are awake and the shell policies
+// back already; what waits for it to go is a new activation, which would meet
+// a second instance (resume's mutex). Until it goes the hotkey stays off, QL's
+// window says why, and a timer of the window ends it again every kEndSliceMs.
 #pragma once
 
 #include <windows.h>

@@ -67,10 +67,10 @@ bool RestoreLeftLockdown(HDESK userDesktop) {
   return RunShellRestore(userDesktop);
 }
 
-void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop, bool resumeGone) {
+void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop) {
   if (ResumeTookCareOfAll(exitCode)) return;
   guard.WakeOnce();
-  if (resumeGone && ShellRestorePending()) RunShellRestore(userDesktop);
+  if (ShellRestorePending()) RunShellRestore(userDesktop);
 }
 
 }  // namespace ql

@@ -30,9 +30,11 @@ bool RestoreLeftLockdown(HDESK userDesktop);
 
 // Unless resume's exit code says it took care of everything: wakes the swept
 // processes that are still running (the guard's one wake: nothing when it woke
-// them already), then, once resume has gone (the restore needs its mutex),
-// runs the restore when the crash guard says so. In this order: a program
-// started on the user's desktop waits for that desktop's (swept) shell.
-void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop, bool resumeGone);
+// them already), then runs the restore when the crash guard says so, also
+// while a resume that would not end is still there (the restore takes no
+// mutex, and a resume stuck for good would keep the shell locked down for
+// good). In this order: a program started on the user's desktop waits for that
+// desktop's (swept) shell.
+void RecoverAfterResume(DWORD exitCode, SweepGuard& guard, HDESK userDesktop);
 
 }  // namespace ql

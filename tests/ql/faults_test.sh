@@ -63,7 +63,7 @@
 . "$(dirname "$0")/../resume/resume_e2e.sh"
 CASES=("${@:3}")
 [ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held
-  ended_victim spinning hand_held start_held switch_held beep_held resume_stuck suspended_before session_ends
+  ended_victim spinning hand_held start_held switch_held beep_held resume_stuck stuck_locked suspended_before session_ends
   pipe_fails pipe_breaks list_refused killed_unread no_handle_list)
 
 # --- helpers ---------------------------------------------------------------
@@ -435,6 +435,28 @@ case_resume_stuck() {
   check "once it has gone, the note goes" wait_until 20 band_gone
   check "and the hotkey works again" press_until ctrl+alt+super+Home probe_started 2
   check "the second stand-in ended from outside" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  recovered
+}
+
+# The real resume locks the shell down, then hangs while it draws its rows, and
+# QL's ends reach nothing: while it lingers, the victims run and the shell is
+# the user's again ("/restore" takes no mutex); the hotkey stays off until it goes.
+case_stuck_locked() {
+  begin_case stuck_locked
+  cp "$BIN/resume_faulty.exe" "$APP/RESUME.EXE"
+  faulty_host show-item=hang,end-resume=fail
+  check "QL shows its window" ql_started
+  activate
+  check "resume locked the shell down" wait_until 30 locked_down
+  check "resume hangs drawing its rows" wait_until 30 fault_logged show-item=hang
+  check "QL's end of it ends nothing" wait_until 60 fault_logged end-resume=fail
+  check "alpha beats again" wait_until 20 beating alpha
+  check "beta beats again" beating beta
+  check "QL's window says RESUME.EXE would not end" wait_until 30 band_shown
+  check "resume is still there" resume_running
+  check "the shell is the user's again while it lingers" wait_until 40 shell_is 000
+  check "the hung resume ended from outside" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
+  check "once it has gone, the note goes" wait_until 20 band_gone
   recovered
 }
 
