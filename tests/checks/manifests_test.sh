@@ -56,6 +56,19 @@ else
   report no "manifests written for a planted release pass the check"
 fi
 
+# A zip whose listing goes on long after QL.exe: the check reads the listing
+# whole, so the lines after the match do not end unzip by a broken pipe.
+plant_release "$out"
+(cd "$out" && rm "quellon-$version-win32.zip" && zip -q "quellon-$version-win32.zip" "quellon-$version/QL.exe" &&
+  for i in $(seq 1 3000); do : >"quellon-$version/file$i.txt"; done &&
+  zip -q -r "quellon-$version-win32.zip" "quellon-$version")
+if "$repo/dist/write-manifests" "$out" "$version" && run_check "$out"; then
+  report yes "a zip listing thousands of files after QL.exe passes the check"
+else
+  cat "$scratch/check.log"
+  report no "a zip listing thousands of files after QL.exe passes the check"
+fi
+
 for entry in "${cases[@]}"; do
   IFS='|' read -r what file edit <<<"$entry"
   plant_release "$out"
