@@ -12,8 +12,12 @@
 enum class TPhaseMark : int {
   // resume: the first statement of its own code.
   ResumeFirstCode = 0,
-  // resume: the window and its controls exist (not yet shown).
+  // resume: the window and its controls exist, laid out and coloured (not yet
+  // shown); everything that needs no list is done.
   ResumeWindowMade,
+  // resume: its list has come (at once from the command line; after "/-" when
+  // QL has written it after its sample and sweep).
+  ResumeListCame,
   // resume: the system-wide process reading its rows come from is taken.
   ResumeReadingTaken,
   // resume: every row is in the table, sorted and marked.
@@ -24,6 +28,12 @@ enum class TPhaseMark : int {
   ResumeDetailsFilled,
   Count,
 };
+
+// The marks' names in the benchmark's figures, in the enum's order.
+inline constexpr const char* kPhaseMarkNames[] = {
+    "first-code", "window-made", "list-came", "reading-taken", "rows-built", "first-paint-with-rows", "details-filled",
+};
+static_assert(sizeof(kPhaseMarkNames) / sizeof(kPhaseMarkNames[0]) == static_cast<int>(TPhaseMark::Count));
 
 // Notes the mark now, unless it was noted before.
 void NotePhase(TPhaseMark mark);

@@ -101,7 +101,12 @@ TSuspendForm::TSuspendForm(TComponent* owner, const TAwaitedItems& awaitItems, T
   SuspendForm = this;
   try {
     CreateControls();
+    // Started before QL's sample, resume gets its list only after the sweep:
+    // all that needs no list is done while it waits.
+    PrepareBeforeTheList();
+    NotePhase(TPhaseMark::ResumeWindowMade);
     std::vector<TActivationItem> items = awaitItems();
+    NotePhase(TPhaseMark::ResumeListCame);
     if (!safeClosing_) {
       ownSafeClosing_ = std::make_unique<TSafeClosing>();
       ownSafeClosing_->Begin(IdsOf(items), system);
@@ -168,20 +173,24 @@ void TSuspendForm::BindEvents() {
   };
 }
 
-void TSuspendForm::FormCreate(TObject*) {
-  LockedDown = false;
-  Screen->SetCursor(crHourGlass);
+void TSuspendForm::PrepareBeforeTheList() {
   ApplyExplorerTheme();
   ApplyColorScheme();
   SetFormStyle(fsStayOnTop);
   SetBounds(0, 0, Screen->Width(), Screen->Height());
-  PutStrSetting(quellon::kResumeWindowValue, std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
   LabelVersion->SetCaption(VersionLine());
   FileIcons = std::make_unique<TMokFileIcons>(ImageListIcons->Handle());
-  table_->SetIcons(FileIcons.get());
   MemoSuspend->SetText(IntroText);
   EnableTokenPrivilege("SeDebugPrivilege");
   EnableTokenPrivilege("SeSecurityPrivilege");
+}
+
+void TSuspendForm::FormCreate(TObject*) {
+  LockedDown = false;
+  Screen->SetCursor(crHourGlass);
+  // Only for a window that got its list: one that ends for want of it leaves no handle behind.
+  PutStrSetting(quellon::kResumeWindowValue, std::to_string(reinterpret_cast<std::uintptr_t>(Handle())));
+  table_->SetIcons(FileIcons.get());
   if (table_->ListGiven()) {
     SetTaskbarVisible(false);
     LoadSuspendedProcesses();
@@ -194,7 +203,6 @@ void TSuspendForm::FormCreate(TObject*) {
 }
 
 void TSuspendForm::LoadSuspendedProcesses() {
-  NotePhase(TPhaseMark::ResumeWindowMade);
   table_->Load();
   ShowSuspectLine();  // laid out before the window first paints
   StepsAfterLoading();

@@ -166,6 +166,9 @@ class TSuspendForm : public TForm {
 
  private:
   void CreateControls();  // the form resource (suspend_form_layout.cpp)
+  // Theme, colours, bounds, texts, the icon cache and the token's privileges:
+  // nothing of it needs the list.
+  void PrepareBeforeTheList();
   void BindEvents();
   void StepsAfterLoading();
   void FillDetails();

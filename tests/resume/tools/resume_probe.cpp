@@ -295,15 +295,12 @@ int Rows() {
 int Phases() {
   HWND form = FormOrNull();
   if (!form) return Emit("no window"), 1;
-  static const char* const names[] = {"first-code", "window-made", "reading-taken", "rows-built",
-                                      "first-paint-with-rows", "details-filled"};
-  static_assert(std::size(names) == static_cast<std::size_t>(TPhaseMark::Count));
   const UINT message = RegisterWindowMessageW(kPhaseMarkMessageName);
-  for (std::size_t mark = 0; mark < std::size(names); ++mark) {
+  for (std::size_t mark = 0; mark < std::size(kPhaseMarkNames); ++mark) {
     DWORD_PTR answer = 0;
     if (!SendMessageTimeoutW(form, message, mark, 0, SMTO_ABORTIFHUNG, 5000, &answer))
       return Emit("no answer"), 1;
-    Emit(std::string(names[mark]) + " " + std::to_string(static_cast<long long>(static_cast<LRESULT>(answer))));
+    Emit(std::string(kPhaseMarkNames[mark]) + " " + std::to_string(static_cast<long long>(static_cast<LRESULT>(answer))));
   }
   return 0;
 }
