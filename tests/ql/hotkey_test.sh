@@ -15,6 +15,10 @@ expect_activation() {
   local ended=$?
   rm -f "$PROBE_RELEASE"
   wait_until 20 host_window_visible
+  # The information window stays shown through an activation: only QL's idle
+  # thread says it is over. A press that comes before is dropped with the
+  # presses made during the activation.
+  wait_until 30 host_idle
   return $ended
 }
 expect_no_activation() {
