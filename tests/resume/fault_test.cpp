@@ -361,7 +361,11 @@ TEST_F(ResumeFaults, AProcessCreatedAfterResumeStartedIsNeverTouched) {
 struct THandingWriter {
   HANDLE read = nullptr;
   HANDLE write = nullptr;
+  // Before the list: the window hidden, and all that needs no list done (it
+  // covers the screen and stays on top; read without a message, since resume's
+  // thread is in its read of the list).
   bool windowHiddenWhenFound = false;
+  bool preparedBeforeList = false;
   DWORD priorityBeforeList = 0;
   std::string list;
   std::unique_ptr<TVictim> younger;
@@ -385,10 +389,19 @@ struct THandingWriter {
         },
         this, 0, nullptr);
   }
+  static bool Prepared(HWND window) {
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) && bounds.left == 0 && bounds.top == 0 &&
+           bounds.right == GetSystemMetrics(SM_CXSCREEN) && bounds.bottom == GetSystemMetrics(SM_CYSCREEN);
+  }
   void Run() {
     HWND window = nullptr;
     for (DWORD start = GetTickCount(); !window && GetTickCount() - start < 20000; Sleep(10))
       window = FindWindowA(nullptr, "Quellon - corvanti.example");
+    // The list is written only now: a window that does this part only after it stays unprepared.
+    for (DWORD start = GetTickCount(); window && !preparedBeforeList && GetTickCount() - start < 5000; Sleep(10))
+      preparedBeforeList = Prepared(window);
     windowHiddenWhenFound = window && !(GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
     priorityBeforeList = GetPriorityClass(GetCurrentProcess());
     younger = std::make_unique<TVictim>("victim_beta.exe");
@@ -420,6 +433,7 @@ TEST_F(ResumeFaults, AListThroughThePipeComesOnceTheWindowIsMadeAndCountsWhatQlS
   }};
   EXPECT_EQ(RunResume("resume.exe /-", writer.read), ResumeDone);
   EXPECT_TRUE(writer.windowHiddenWhenFound);
+  EXPECT_TRUE(writer.preparedBeforeList);
   // The processors stay with the processes QL samples until the list has come.
   EXPECT_EQ(writer.priorityBeforeList, static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
   EXPECT_EQ(priorityWithList, static_cast<DWORD>(REALTIME_PRIORITY_CLASS));
