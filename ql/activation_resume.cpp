@@ -46,6 +46,9 @@ bool ActivationResume::HandOver(ActivationCommandLine& commandLine, const wchar_
       return false;
     }
     if (!EndEarly(guard, status)) return false;
+    // Ending it took longer than a slice, so the swept processes were woken
+    // meanwhile: a fresh resume would list running processes as stopped.
+    if (guard.Woken()) return false;
   }
   return !FaultAt("start-resume") && StartOnDesktop(ResumePath, commandLine.Text(), desktopName, resume_);
 }

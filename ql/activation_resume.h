@@ -33,7 +33,8 @@ class ActivationResume {
   // exit code of a resume that ended before it took the list,
   // kResumeStillThere for an early one that could not be handed the list and
   // would not end (EndResume), or quellon::kResumeNotStarted. An early resume
-  // that could not be handed the list but ends makes way for a fresh one.
+  // that could not be handed the list but ends makes way for a fresh one,
+  // unless the swept processes were woken while it was being ended.
   bool HandOver(ActivationCommandLine& commandLine, const wchar_t* desktopName, SweepGuard& guard,
                 DWORD& status);
 

@@ -39,9 +39,9 @@ DWORD RunResumeOnPrivateDesktop(HDESK userDesktop, HDESK privateDesktop, Activat
       if (status == kResumeStillThere) lingering = resume.TakeProcess();
       return status;
     }
-    if (guard.Passed()) {
-      // The start took longer than the guard gave it: everything runs again
-      // and the screen is the user's, so a list of stopped processes would lie.
+    if (guard.Woken()) {
+      // The start took longer than the guard gave it (or the session is
+      // ending): everything runs again, so a list of stopped processes would lie.
       status = EndResume(resume.Process(), guard);
     } else if (FaultAt("switch-desktop") || !::SwitchDesktop(privateDesktop)) {
       // resume on a desktop that nobody sees helps no one.

@@ -50,6 +50,10 @@
 #   pipe_breaks     ql_faulty.exe's write into the pipe fails: the early resume
 #                   ends with ResumeNoList, and a resume started with the list on
 #                   its command line shows the victims
+#   early_slow_to_end  the write fails and the early resume, waiting for good
+#                   where it reads its list, outlasts QL's first end: QL wakes the
+#                   victims then, and once it has ended that resume it starts
+#                   no other to list processes that run again
 #   list_refused    resume_faulty.exe fails to read the list: it ends with
 #                   ResumeNoList, showing nothing, and QL wakes the list
 #   killed_unread   resume_faulty.exe waits for good where it reads the list and
@@ -64,7 +68,7 @@
 CASES=("${@:3}")
 [ ${#CASES[@]} -eq 0 ] && CASES=(killed_up killed_early hung no_window switch_fails messages_refused gui_mutex_held
   ended_victim spinning hand_held start_held switch_held beep_held resume_stuck stuck_locked suspended_before session_ends
-  pipe_fails pipe_breaks list_refused killed_unread no_handle_list)
+  pipe_fails pipe_breaks early_slow_to_end list_refused killed_unread no_handle_list)
 
 # --- helpers ---------------------------------------------------------------
 
@@ -544,6 +548,23 @@ case_pipe_breaks() {
   check "  and lists alpha and beta" wait_until 30 rows_of_victims
   check "the window goes on Exit" exit_window
   recovered
+}
+
+case_early_slow_to_end() {
+  begin_case early_slow_to_end
+  faulty_resume list-read=hang
+  check "a probe the sweep spares watches for RESUME.EXE" watch_resume_exit spared
+  faulty_host list-write=fail,end-resume=fail-once,list-read=hang
+  check "QL shows its window" ql_started
+  activate
+  check "the write into the pipe failed" wait_until 10 fault_logged list-write=fail
+  check "QL's first end of the early resume reached nothing" wait_until 30 fault_logged end-resume=fail-once
+  check "the early resume was ended by QL" wait_until 30 resume_ended_with 0x000005B4
+  # A second resume would list alpha and beta, which run again, as stopped (and
+  # wake them once more at its Exit): no RESUME.EXE may be left running.
+  recovered
+  real_resume
+  next_activation
 }
 
 case_list_refused() {

@@ -6,6 +6,7 @@
 //   hold   the point returns only once the file named by QUELLON_FAULT_RELEASE
 //          exists (a call that blocks until the test lets it go), then goes on
 //   fail   the call at the point reports failure
+//   fail-once  the first call at the point reports failure, the later ones go on
 //   note   nothing changes; the point is only logged (the road passed it)
 // With QUELLON_FAULT_LOG naming a file, each point that acts appends a line
 // "<point>=<action>" to it first, so a test sees that the fault happened.
@@ -13,6 +14,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +70,10 @@ bool ActOnPlan(const char* point) {
     for (;;) Sleep(INFINITE);
   }
   if (action == "hold") HoldUntilReleased();
+  if (action == "fail-once") {
+    static std::set<std::string> failed;
+    return failed.insert(point).second;
+  }
   return action == "fail";
 }
 
