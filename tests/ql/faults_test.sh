@@ -411,6 +411,21 @@ case_beep_held() {
 }
 
 # A resume that no termination reaches: nothing waits for it to go.
+# hotkey_free: nobody holds Alt+Ctrl+Win+Home: wintool could register it for a
+# moment (and lets it go at once). Unlike a typed press, which Wine may lose,
+# this tells for certain that QL does not hold it.
+hotkey_free() {
+  local log=$WORK/hotkey-holder.txt holder said
+  rm -f "$log"
+  "$WINE" "$BIN/wintool.exe" hotkey 11 0x24 "$(winpath "$log")" >/dev/null 2>&1 </dev/null &
+  holder=$!
+  wait_until 30 test -s "$log"
+  said=$(tr -d '\r\n' <"$log" 2>/dev/null)
+  rm -f "$log"
+  wait "$holder"
+  [ "$said" = registered ]
+}
+
 case_resume_stuck() {
   begin_case resume_stuck
   stand_in hang
@@ -432,9 +447,10 @@ case_resume_stuck() {
   cp "$WORK/shot.png" "$WORK/resume-would-not-end.png"
   echo "  note  screenshot: $WORK/resume-would-not-end.png"
   rm -f "$PROBE_RELEASE"
+  check "QL does not hold its hotkey while it is there" hotkey_free
   press ctrl+alt+super+Home
   no_second_start() { ! wait_until 5 probe_started 2; }
-  check "the hotkey stays off while it is there" no_second_start
+  check "  and a press starts nothing" no_second_start
   check "the stand-in ended from outside" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
   check "once it has gone, the note goes" wait_until 20 band_gone
   check "and the hotkey works again" press_until ctrl+alt+super+Home probe_started 2
@@ -459,6 +475,7 @@ case_stuck_locked() {
   check "QL's window says RESUME.EXE would not end" wait_until 30 band_shown
   check "resume is still there" resume_running
   check "the shell is the user's again while it lingers" wait_until 40 shell_is 000
+  check "QL does not hold its hotkey while it lingers" hotkey_free
   check "the hung resume ended from outside" grep -qx 'terminated 1' <<<"$(probe terminate RESUME.EXE)"
   check "once it has gone, the note goes" wait_until 20 band_gone
   recovered
