@@ -417,7 +417,8 @@ case_beep_held() {
 hotkey_free() {
   local log=$WORK/hotkey-holder.txt holder said
   rm -f "$log"
-  "$WINE" "$BIN/wintool.exe" hotkey 11 0x24 "$(winpath "$log")" >/dev/null 2>&1 </dev/null &
+  # Bounded: a wintool that writes its file only after it was removed would hold on for good.
+  timeout 60 "$WINE" "$BIN/wintool.exe" hotkey 11 0x24 "$(winpath "$log")" >/dev/null 2>&1 </dev/null &
   holder=$!
   wait_until 30 test -s "$log"
   said=$(tr -d '\r\n' <"$log" 2>/dev/null)
